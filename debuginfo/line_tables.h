@@ -1,0 +1,47 @@
+// Line tables of one module: for every source line the instructions of the
+// disassembly compiled from it, entered in the symbol table's address-to-line
+// map and appended to the line's record of the loaded source file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "line_records.h"
+#include "symbol_records.h"
+#include "symbol_table.h"
+#include "text_loader.h"
+
+// Disassembly maps: code address -> instruction text, and -> label line text.
+using AddressTextMap = std::unordered_map<uint32_t, std::string>;
+
+// The deepest nesting of functions followed; deeper starts are counted so
+// their ends still balance, but take the innermost followed level's function.
+constexpr int kMaxFunctionDepth = 1024;
+
+// The line number a record carries when its module's lines could not be
+// translated to C lines.
+constexpr uint32_t kUntranslatedLine = 0xFFFFFFFF;
+
+// Bytes of an instruction text: the length of its first word (the next one
+// when the first is a generated label "Lxxxx:") divided by 2.
+uint32_t InstructionSize(std::string_view text);
+
+// The label name of a label line: its third blank-separated word ("" when none).
+std::string LabelNameOf(std::string_view labelText);
+
+// Walks the module's line records and, for every instruction inside the code
+// range of a source line, enters address -> "FILE:LINE" (upper-case file name)
+// in `table` and appends an InstructionInfo to that line of the listing's
+// source file. A source line's range ends at the next line record's address;
+// the last line of a function ends at the end of its code segment; a line
+// outside any function covers the one instruction at its address; a line
+// followed by a function start, and the module's last record, cover nothing.
+// An end record without an open function is ignored.
+// Returns 0 for a null module and when an instruction belongs to a line
+// numbered 0xFFFFFFFF; 1 otherwise.
+int BuildModuleLineEntries(const CLineInfoInModule* module, LSTLoader& listing,
+                           const std::string& sourceFileName, const AddressTextMap& instructions,
+                           const AddressTextMap& labels, CSymbolTable& table,
+                           const CSymbolDatabase* database);
