@@ -56,6 +56,16 @@ bool ReadLineColumns(std::string_view columns, uint32_t& line, bool& included) {
     return true;
 }
 
+// A source line the listing shows without a number: nothing before the
+// source column but blanks and at most an include level ("=1"), and text in it.
+bool IsUnnumberedSourceLine(std::string_view columns, std::string_view source) {
+    if (source.find_first_not_of(kBlanks) == std::string_view::npos) return false;
+    LineTokenizer words(columns);
+    const auto word = words.Next(kBlanks);
+    if (!word) return true;
+    return word->front() == kIncludeLevelMark && AllDigits(word->substr(1)) && !words.Next(kBlanks);
+}
+
 } // namespace
 
 std::vector<ListedSourceLine> ReadListedSourceLines(const Loader& listing) {
@@ -85,6 +95,9 @@ std::vector<ListedSourceLine> ReadListedSourceLines(const Loader& listing) {
             if (ContainsText(text, kCodeListingHeading) ||
                 text.rfind(kSymbolTableHeading, 0) == 0 || ContainsText(text, kListingTableEnd))
                 break;
+            // A line an "#if" leaves out stands in the source column without a
+            // number; what continues below it is its own, not the numbered line's.
+            if (IsUnnumberedSourceLine(columns, source)) joinable = false;
             continue;
         }
         joinable = !included;

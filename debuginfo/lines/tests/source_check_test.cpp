@@ -69,3 +69,34 @@ TEST(SourceCheck, OnlyTheCodeOfTheListedLinesIsCompared) {
     source.resize(9); // cut short
     EXPECT_EQ(FirstChange(source), 10u);
 }
+
+TEST(SourceCheck, TheLinesAnIfLeavesOutAreNotContinuationsOfTheIfLine) {
+    // The compiler shows the lines an "#if" leaves out without a number; a
+    // long one among them goes on below behind the continuation mark.
+    const std::string listing =
+        "line level    source\n\n"
+        "   1          #if 0\n"
+        "              int left_out(int a, int b, int c, int d, int e, int f, int g, int h, "
+        "int i, int j, int k,\n"
+        "             - int l);\n"
+        "                  int also_left_out;\n"
+        "   4          #endif\n"
+        "   1      =1  #if X\n"
+        "           =1 int left_out_of_an_included_file(int a, int b, int c, int d, int e, "
+        "int f, int g,\n"
+        "             - int h);\n"
+        "   5          int kept;\n";
+    const std::string source = "#if 0\r\nint left_out(...);\r\n    int also_left_out;\r\n"
+                               "#endif\r\nint kept;\r\n";
+    Loader listed;
+    listed.AssignText("m.lst", listing);
+    SplitTextLines(listed);
+    Loader file;
+    file.AssignText("m.c", source);
+    SplitTextLines(file);
+    EXPECT_EQ(FirstChangedSourceLine(listed, file), 0u);
+    const std::vector<ListedSourceLine> lines = ReadListedSourceLines(listed);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].m_strText, "#if 0");
+    EXPECT_EQ(lines[2].m_strText, "int kept;");
+}
