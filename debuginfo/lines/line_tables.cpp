@@ -160,7 +160,8 @@ void DropLinesPastImage(MapLoader& map, CSymbolTable& table, uint64_t imageEnd) 
 int BuildModuleLineEntries(const CLineInfoInModule* module, LSTLoader& listing,
                            const std::string& sourceFileName, const AddressTextMap& instructions,
                            const InstructionOrder& order, const AddressTextMap& labels,
-                           CSymbolTable& table, const CSymbolDatabase* database) {
+                           CSymbolTable& table, const CSymbolDatabase* database,
+                           const RecordFiles* files) {
     if (!module) return 0;
     const std::string keyPrefix = UpperCase(sourceFileName) + ":";
     Loader* source = listing.m_pSourceLoader.get();
@@ -207,15 +208,23 @@ int BuildModuleLineEntries(const CLineInfoInModule* module, LSTLoader& listing,
         previousEnd = end;
         if (end <= start) continue;
 
-        const std::string key = keyPrefix + std::to_string(static_cast<int32_t>(record.m_nLine));
+        Loader* file = source;
+        std::string key = keyPrefix;
+        const int fileIndex = files ? files->m_fileOfRecord[i] : 0;
+        if (fileIndex > 0) {
+            file = files->m_files[static_cast<size_t>(fileIndex)].get();
+            key = files->m_keys[static_cast<size_t>(fileIndex)] + ":";
+        }
+        key += std::to_string(static_cast<int32_t>(record.m_nLine));
         TextLine* line = nullptr;
-        if (source && record.m_nLine >= 1 && record.m_nLine <= source->m_lines.size())
-            line = &source->m_lines[record.m_nLine - 1];
-        // A line past the end of the file (code of an included file, numbered
-        // in that file's lines) takes its code from the other lines but gives
-        // it no position: there is no line to show it on.
-        const bool pastEnd = source && record.m_nLine != kUntranslatedLine &&
-                             record.m_nLine > source->m_lines.size();
+        if (file && record.m_nLine >= 1 && record.m_nLine <= file->m_lines.size())
+            line = &file->m_lines[record.m_nLine - 1];
+        // A line past the end of its file, or one whose file is not known,
+        // takes its code from the other lines but gives it no position: there
+        // is no line to show it on.
+        const bool noFile = fileIndex == kNoLineFile;
+        const bool pastEnd = !noFile && file && record.m_nLine != kUntranslatedLine &&
+                             record.m_nLine > file->m_lines.size();
         if (pastEnd) table.DropLinePosition(key, start);
         SymbolInfo* function = top ? top->pSymbol : nullptr;
 
@@ -229,6 +238,7 @@ int BuildModuleLineEntries(const CLineInfoInModule* module, LSTLoader& listing,
                            auto instruction = instructions.find(address);
                            if (instruction == instructions.end()) return true;
                            if (record.m_nLine == kUntranslatedLine) return false;
+                           if (noFile) return true;
                            if (pastEnd) {
                                table.DropLinePosition(key, address);
                                return true;

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "line_files.h"
 #include "line_records.h"
 #include "map_loader.h"
 #include "symbol_records.h"
@@ -63,9 +64,13 @@ void DropLinesPastImage(MapLoader& map, CSymbolTable& table, uint64_t imageEnd);
 // A line past the end of the source file gives its instructions no line and
 // no position (its key is dropped from `table`).
 // An end record without an open function is ignored.
+// With `files`, each record's line stands in the file it gives (see
+// PlaceModuleLines); a record without a file gives its instructions no line
+// and no position. Without it every record stands in the listing's source.
 // Returns 0 for a null module and when an instruction belongs to a line
 // numbered 0xFFFFFFFF; 1 otherwise.
 int BuildModuleLineEntries(const CLineInfoInModule* module, LSTLoader& listing,
                            const std::string& sourceFileName, const AddressTextMap& instructions,
                            const InstructionOrder& order, const AddressTextMap& labels,
-                           CSymbolTable& table, const CSymbolDatabase* database);
+                           CSymbolTable& table, const CSymbolDatabase* database,
+                           const RecordFiles* files = nullptr);

@@ -169,13 +169,17 @@ uint32_t FirstChangedSourceLine(const Loader& listing, const Loader& source) {
     return 0;
 }
 
-std::vector<uint32_t> SourceLinesPastEnd(const CLineInfoInModule* module, size_t lineCount) {
+std::vector<uint32_t> SourceLinesPastEnd(const CLineInfoInModule* module, size_t lineCount,
+                                         const std::vector<int>* fileOfRecord) {
     std::vector<uint32_t> lines;
     if (!module) return lines;
-    for (const CLineInfoInMapFormat& record : module->m_lines)
+    for (size_t i = 0; i < module->m_lines.size(); ++i) {
+        const CLineInfoInMapFormat& record = module->m_lines[i];
+        if (fileOfRecord && (*fileOfRecord)[i] != 0) continue;
         if (record.m_nKind == kLineSource && record.m_nLine != kUntranslatedLine &&
             record.m_nLine > lineCount)
             lines.push_back(record.m_nLine);
+    }
     std::sort(lines.begin(), lines.end());
     lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
     return lines;

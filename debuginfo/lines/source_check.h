@@ -38,8 +38,11 @@ void CodeOfLine(std::string_view text, bool& inComment, std::string& code);
 uint32_t FirstChangedSourceLine(const Loader& listing, const Loader& source);
 
 // The line numbers, ascending and each once, of the source-line records of
-// `module` past the end of a file of `lineCount` lines.
-std::vector<uint32_t> SourceLinesPastEnd(const CLineInfoInModule* module, size_t lineCount);
+// `module` past the end of a file of `lineCount` lines. With `fileOfRecord`
+// (one entry per record) only the records whose entry is 0 (the module's own
+// file) count.
+std::vector<uint32_t> SourceLinesPastEnd(const CLineInfoInModule* module, size_t lineCount,
+                                         const std::vector<int>* fileOfRecord = nullptr);
 
 // What Open says about a module's source file: the first line that differs
 // from the listing (0: none) and the lines the map gives code past the file's

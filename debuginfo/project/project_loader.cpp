@@ -2,6 +2,7 @@
 
 #include "code_flow_hints.h"
 #include "extended_map_reader.h"
+#include "line_files.h"
 #include "line_tables.h"
 #include "listing_model.h"
 #include "listing_reader.h"
@@ -11,6 +12,7 @@
 #include "path_resolver.h"
 #include "process.h"
 #include "project_messages.h"
+#include "regular_file.h"
 #include "source_check.h"
 #include "src_listing_reader.h"
 #include "symbol_records.h"
@@ -284,15 +286,27 @@ bool CProjectLoader::LoadModule(const ProjectModule& module, const InstructionOr
 
     CLineInfoInModule* lines = FindModuleLineInfo(*m_pMapLoader, module.m_strModuleName);
     if (!assembler && !TranslateSrcLines(module, *listing, lines)) return false;
+    // A C module's functions may stand in the files it includes.
+    RecordFiles files;
+    if (!assembler && lines) {
+        files = PlaceModuleLines(*lines, listing->m_pSourceLoader, platform::ToUpperKey(sourceName),
+                                 ReadListedSourceLines(*listing), *g_pSymbolTable,
+                                 g_pSymbolDatabase.get(),
+                                 [this](const std::string& name, const std::string& folder) {
+                                     return FindIncludedFile(name, folder);
+                                 });
+        PlaceLinePositions(*lines, files, *g_pSymbolTable);
+    }
     const int built = BuildModuleLineEntries(
         lines, *listing, sourceName, m_pDisasmLoader->m_mapInstructions, order,
-        m_pDisasmLoader->m_mapLabels, *g_pSymbolTable, g_pSymbolDatabase.get());
+        m_pDisasmLoader->m_mapLabels, *g_pSymbolTable, g_pSymbolDatabase.get(),
+        files.m_fileOfRecord.empty() ? nullptr : &files);
     // An assembler module that the map does not list has no code to follow.
     if (!built && !assembler) {
         Abandon(FillFormat(kOptionErrorFormat, {sourceName, sourceName}));
         return false;
     }
-    ReportChangedSource(*listing, lines);
+    ReportChangedSource(*listing, lines, files);
 
     CloseLoaderFile(*listing);
     CloseLoaderFile(*listing->m_pSourceLoader);
@@ -303,18 +317,69 @@ bool CProjectLoader::LoadModule(const ProjectModule& module, const InstructionOr
     m_projectFiles.m_listFiles.push_back(sourceName);
     g_IndexTableList.emplace_back(sourceName);
     m_pMapLoader->m_listLstLoaders.push_front(listing.get());
+    for (size_t k = 1; k < files.m_files.size(); ++k)
+        AddIncludedSource(files.m_files[k], files.m_keys[k]);
     return true;
 }
 
-void CProjectLoader::ReportChangedSource(const LSTLoader& listing, const CLineInfoInModule* lines) {
+IncludedFile CProjectLoader::FindIncludedFile(const std::string& name, const std::string& folder) {
+    IncludedFile file;
+    const std::string path = platform::ResolvePath(folder, name);
+    if (path.empty() || !platform::FileExists(path)) return file;
+    file.m_strKey = platform::ToUpperKey(platform::FileNameOf(path));
+    auto known = m_mapIncludedSources.find(file.m_strKey);
+    if (known != m_mapIncludedSources.end()) {
+        if (known->second->m_strPath == path)
+            file.m_pLoader = known->second;
+        else
+            file.m_strWhyNot = "another file of that name is shown";
+        return file;
+    }
+    // Positions name a file by its name alone: one name, one file.
+    for (const ProjectModule& module : m_modules)
+        if (module.m_strSourceName == file.m_strKey) {
+            file.m_strWhyNot = "a module of the project has that name";
+            return file;
+        }
+    std::string bytes;
+    if (!platform::ReadFileBytes(path, bytes)) {
+        file.m_strWhyNot = "cannot be read";
+        return file;
+    }
+    auto loader = std::make_shared<Loader>();
+    loader->AssignText(platform::FileNameOf(path), std::move(bytes));
+    loader->m_strPath = path;
+    SplitTextLines(*loader);
+    CloseLoaderFile(*loader);
+    m_mapIncludedSources[file.m_strKey] = loader;
+    file.m_pLoader = std::move(loader);
+    return file;
+}
+
+void CProjectLoader::AddIncludedSource(const std::shared_ptr<Loader>& file,
+                                       const std::string& key) {
+    for (const auto& source : m_listSourceLoaders)
+        if (source == file) return;
+    m_listSourceLoaders.push_front(file);
+    m_view.OpenSourceDocument(file->m_strPath);
+    m_projectFiles.m_listFiles.push_back(key);
+    g_IndexTableList.emplace_back(key);
+}
+
+void CProjectLoader::ReportChangedSource(const LSTLoader& listing, const CLineInfoInModule* lines,
+                                         const RecordFiles& files) {
     const Loader& source = *listing.m_pSourceLoader;
     // The listing as the project names it: below the project's folder.
     std::string listingName = listing.m_strPath;
     const std::string folder = m_settings.m_strProjectDir + "/";
     if (listingName.rfind(folder, 0) == 0) listingName.erase(0, folder.size());
-    const std::string text =
-        SourceMismatchText(source.m_strName, listingName, FirstChangedSourceLine(listing, source),
-                           SourceLinesPastEnd(lines, source.m_lines.size()), source.m_lines.size());
+    std::string text = SourceMismatchText(
+        source.m_strName, listingName, FirstChangedSourceLine(listing, source),
+        SourceLinesPastEnd(lines, source.m_lines.size(),
+                           files.m_fileOfRecord.empty() ? nullptr : &files.m_fileOfRecord),
+        source.m_lines.size());
+    for (const std::string& unplaced : files.m_unplaced)
+        text += (text.empty() ? "" : "\n") + unplaced;
     if (!text.empty()) platform::ShowMessage(text);
 }
 
@@ -383,6 +448,7 @@ void CProjectLoader::CloseProject() {
     m_mapLstLoaders.clear();
     m_listLstLoaders.clear();
     m_listSourceLoaders.clear();
+    m_mapIncludedSources.clear();
     g_ListingModel.Clear();
     g_IndexTableList.clear();
     g_pSymbolDatabase.reset();

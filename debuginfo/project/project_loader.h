@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "disasm_loader.h"
+#include "line_files.h"
 #include "line_tables.h"
 #include "map_loader.h"
 #include "project_file.h"
@@ -102,6 +103,9 @@ public:
     std::list<std::shared_ptr<LSTLoader>> m_listLstLoaders;      // last loaded first
     std::unordered_map<std::string, LSTLoader*> m_mapLstLoaders; // upper-case module name
     std::list<std::shared_ptr<Loader>> m_listSourceLoaders;      // last loaded first
+    // The files the modules include that hold code of theirs, by upper-case
+    // name; those holding line records are among the source loaders too.
+    std::unordered_map<std::string, std::shared_ptr<Loader>> m_mapIncludedSources;
     std::unique_ptr<DisasmLoader> m_pDisasmLoader;
     CProjectFileList m_projectFiles;
     ProjectSettings m_settings;
@@ -131,9 +135,15 @@ private:
     // was compiled through one, turning the map's .SRC lines into C lines.
     bool TranslateSrcLines(const ProjectModule& module, const LSTLoader& listing,
                            CLineInfoInModule* lines);
-    // Says once when the module's source no longer matches its listing, or
-    // when the map places code past the source's end; Open goes on.
-    void ReportChangedSource(const LSTLoader& listing, const CLineInfoInModule* lines);
+    // Says once when the module's source no longer matches its listing, when
+    // the map places code past the source's end, or when the file holding a
+    // function's lines cannot be told or found; Open goes on.
+    void ReportChangedSource(const LSTLoader& listing, const CLineInfoInModule* lines,
+                             const RecordFiles& files);
+    // The file `name` that a file in `folder` includes, read once per Open.
+    IncludedFile FindIncludedFile(const std::string& name, const std::string& folder);
+    // Shows a file holding line records of a module like any source file.
+    void AddIncludedSource(const std::shared_ptr<Loader>& file, const std::string& key);
     std::string ListingFolder() const;
     std::string OutputFolder() const;
     // What a reader left out of a file or found cut short, in one message.

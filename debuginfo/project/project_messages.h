@@ -52,6 +52,17 @@ constexpr const char* kCodePastSourceEndFormat =
     "The map places code on %s of %s, which has %s lines: that code is shown without a "
     "source line.";
 
+// A function whose code the map numbers in the lines of a file the module
+// includes, where that file cannot be used: the function, the module's file,
+// the included files that were not found.
+constexpr const char* kFunctionFileMissingFormat =
+    "The code of %s is not in %s, and a file it includes was not found: %s. That code is shown "
+    "without a source line.";
+// The same where no one file the module includes holds the function's lines.
+constexpr const char* kFunctionFileUnknownFormat =
+    "The code of %s is not in %s, and no one file it includes holds its lines: that code is "
+    "shown without a source line.";
+
 // `format` with each "%s" replaced by the next of `parts`, in order.
 inline std::string FillFormat(const char* format, std::initializer_list<std::string> parts) {
     std::string text = format;
