@@ -86,12 +86,18 @@ std::vector<std::string> FunctionNames(const CSymbolTable& table, const CSymbolD
                                        uint32_t address) {
     std::vector<std::string> names;
     if (address == kNoCodeAddress) return names;
-    if (const SymbolInfo* symbol = table.SymbolAtAddress(address, kSelectCode))
-        names.push_back(symbol->m_strName);
     if (database)
         for (const auto& segment : database->m_listCode)
             if (segment->m_dwStart == address && segment->m_dwLength != 0)
                 names.push_back(segment->m_strName);
+    // The code symbol there may be a label of code the function shares; it
+    // names the function first only when it is the segment's name.
+    if (const SymbolInfo* symbol = table.SymbolAtAddress(address, kSelectCode)) {
+        if (!names.empty() && PlainName(symbol->m_strName) == PlainName(names.front()))
+            names.insert(names.begin(), symbol->m_strName);
+        else
+            names.push_back(symbol->m_strName);
+    }
     return names;
 }
 
