@@ -66,7 +66,101 @@ bool IsUnnumberedSourceLine(std::string_view columns, std::string_view source) {
     return word->front() == kIncludeLevelMark && AllDigits(word->substr(1)) && !words.Next(kBlanks);
 }
 
+// The columns of an assembler listing's heading "LOC  OBJ  LINE  SOURCE":
+// where its line numbers end and where its source starts; false when `text`
+// is not that heading.
+bool AssemblerColumnsOf(std::string_view text, size_t& numberEnd, size_t& source) {
+    LineTokenizer words(text);
+    const auto loc = words.Next(kBlanks);
+    const auto obj = words.Next(kBlanks);
+    const auto line = words.Next(kBlanks);
+    const auto src = words.Next(kBlanks);
+    if (loc != "LOC" || obj != "OBJ" || line != "LINE" || src != "SOURCE" || words.Next(kBlanks))
+        return false;
+    numberEnd = text.find("LINE") + 4;
+    source = text.find("SOURCE");
+    return numberEnd < source;
+}
+
+// The end of an assembler listing's lines of its file.
+bool EndsAssemblerSource(std::string_view text) {
+    return ContainsText(text, "SYMBOL TABLE LISTING") || ContainsText(text, "N A M E") ||
+           ContainsText(text, "REGISTER BANK(S) USED") || ContainsText(text, "ASSEMBLY COMPLETE");
+}
+
 } // namespace
+
+std::vector<ListedSourceLine> ReadListedAssemblerLines(const Loader& listing) {
+    std::vector<ListedSourceLine> lines;
+    size_t numberEnd = 0;
+    size_t column = 0;
+    bool joinable = false;
+    for (const TextLine& textLine : listing.m_lines) {
+        const std::string_view text = textLine.m_strText;
+        if (column == 0) {
+            if (!AssemblerColumnsOf(text, numberEnd, column)) column = 0;
+            continue;
+        }
+        if (EndsAssemblerSource(text)) break;
+        const std::string_view columns = text.substr(0, std::min(column, text.size()));
+        const std::string_view source = TextFrom(text, column);
+        const std::string_view number = text.substr(0, std::min(numberEnd, text.size()));
+        const size_t blank = number.find_last_of(kBlanks);
+        const std::string_view digits =
+            blank == std::string_view::npos ? number : number.substr(blank + 1);
+        if (number.size() != numberEnd || !AllDigits(digits) || digits.size() > 9) {
+            // A long line goes on below from the column before the source;
+            // a line an "IF" leaves out stands in the source column unnumbered.
+            const size_t first = columns.find_first_not_of(kBlanks);
+            if (first == column - 1 && columns.size() == column) {
+                if (joinable) lines.back().m_strText += TextFrom(text, column - 1);
+            } else if (first == std::string_view::npos &&
+                       source.find_first_not_of(kBlanks) != std::string_view::npos) {
+                joinable = false;
+            }
+            continue;
+        }
+        // A level after the number marks a line of an included file or a macro.
+        joinable = columns.substr(numberEnd).find_first_not_of(kBlanks) == std::string_view::npos;
+        if (joinable)
+            lines.push_back(ListedSourceLine{static_cast<uint32_t>(ParseDecimalNumber(digits)),
+                                             std::string(source)});
+    }
+    return lines;
+}
+
+void AssemblerCodeOfLine(std::string_view text, std::string& code) {
+    code.clear();
+    // The assembler's listing shows the C preprocessor's lines ("#if 0") empty.
+    const size_t first = text.find_first_not_of(kBlanks);
+    if (first != std::string_view::npos && text[first] == '#') return;
+    char quote = 0;
+    for (char c : text) {
+        if (!quote && c == ';') break;
+        if (IsBlank(c)) continue;
+        if (quote && c == quote)
+            quote = 0;
+        else if (!quote && (c == '\'' || c == '"'))
+            quote = c;
+        // The assembler reads names and controls in any case (its listing
+        // writes "$NOMOD51" as "$nomod51"); only quoted text keeps its case.
+        code += quote ? c : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+}
+
+uint32_t FirstChangedAssemblerLine(const Loader& listing, const Loader& source) {
+    std::string listedCode;
+    std::string sourceCode;
+    for (const ListedSourceLine& listed : ReadListedAssemblerLines(listing)) {
+        const uint32_t n = listed.m_nLine;
+        sourceCode.clear();
+        if (n >= 1 && n <= source.m_lines.size())
+            AssemblerCodeOfLine(source.m_lines[n - 1].m_strText, sourceCode);
+        AssemblerCodeOfLine(listed.m_strText, listedCode);
+        if (listedCode != sourceCode) return n;
+    }
+    return 0;
+}
 
 std::vector<ListedSourceLine> ReadListedSourceLines(const Loader& listing) {
     std::vector<ListedSourceLine> lines;

@@ -37,6 +37,23 @@ void CodeOfLine(std::string_view text, bool& inComment, std::string& code);
 // leaves out.
 uint32_t FirstChangedSourceLine(const Loader& listing, const Loader& source);
 
+// The lines an assembler listing shows of its module's file, in listing
+// order. The heading "LOC  OBJ  LINE  SOURCE" places the columns: the line
+// number ends under the end of "LINE", the source starts under "SOURCE"; a
+// long line goes on below from the column before it. Lines of included files
+// and macro expansions (a level such as "=1" or "+1" after the number) are
+// left out. Empty for a listing without that heading.
+std::vector<ListedSourceLine> ReadListedAssemblerLines(const Loader& listing);
+
+// The code of an assembler line, written over `code`: its text without
+// blanks and without its comment (from a ';' outside quotes), upper case
+// outside quotes. A preprocessor line ("#if 0") has none: the listing shows
+// it empty.
+void AssemblerCodeOfLine(std::string_view text, std::string& code);
+
+// As FirstChangedSourceLine, for an assembler module and its listing.
+uint32_t FirstChangedAssemblerLine(const Loader& listing, const Loader& source);
+
 // The line numbers, ascending and each once, of the source-line records of
 // `module` past the end of a file of `lineCount` lines. With `fileOfRecord`
 // (one entry per record) only the records whose entry is 0 (the module's own

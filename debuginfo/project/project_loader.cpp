@@ -306,7 +306,7 @@ bool CProjectLoader::LoadModule(const ProjectModule& module, const InstructionOr
         Abandon(FillFormat(kOptionErrorFormat, {sourceName, sourceName}));
         return false;
     }
-    ReportChangedSource(*listing, lines, files);
+    ReportChangedSource(*listing, assembler, lines, files);
 
     CloseLoaderFile(*listing);
     CloseLoaderFile(*listing->m_pSourceLoader);
@@ -366,15 +366,17 @@ void CProjectLoader::AddIncludedSource(const std::shared_ptr<Loader>& file,
     g_IndexTableList.emplace_back(key);
 }
 
-void CProjectLoader::ReportChangedSource(const LSTLoader& listing, const CLineInfoInModule* lines,
-                                         const RecordFiles& files) {
+void CProjectLoader::ReportChangedSource(const LSTLoader& listing, bool assembler,
+                                         const CLineInfoInModule* lines, const RecordFiles& files) {
     const Loader& source = *listing.m_pSourceLoader;
     // The listing as the project names it: below the project's folder.
     std::string listingName = listing.m_strPath;
     const std::string folder = m_settings.m_strProjectDir + "/";
     if (listingName.rfind(folder, 0) == 0) listingName.erase(0, folder.size());
+    const uint32_t changed = assembler ? FirstChangedAssemblerLine(listing, source)
+                                       : FirstChangedSourceLine(listing, source);
     std::string text = SourceMismatchText(
-        source.m_strName, listingName, FirstChangedSourceLine(listing, source),
+        source.m_strName, listingName, changed,
         SourceLinesPastEnd(lines, source.m_lines.size(),
                            files.m_fileOfRecord.empty() ? nullptr : &files.m_fileOfRecord),
         source.m_lines.size());

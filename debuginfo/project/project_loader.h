@@ -135,11 +135,11 @@ private:
     // was compiled through one, turning the map's .SRC lines into C lines.
     bool TranslateSrcLines(const ProjectModule& module, const LSTLoader& listing,
                            CLineInfoInModule* lines);
-    // Says once when the module's source no longer matches its listing, when
-    // the map places code past the source's end, or when the file holding a
-    // function's lines cannot be told or found; Open goes on.
-    void ReportChangedSource(const LSTLoader& listing, const CLineInfoInModule* lines,
-                             const RecordFiles& files);
+    // Says once when the module's source (C or assembler) no longer matches
+    // its listing, when the map places code past the source's end, or when
+    // the file holding a function's lines cannot be told or found; Open goes on.
+    void ReportChangedSource(const LSTLoader& listing, bool assembler,
+                             const CLineInfoInModule* lines, const RecordFiles& files);
     // The file `name` that a file in `folder` includes, read once per Open.
     IncludedFile FindIncludedFile(const std::string& name, const std::string& folder);
     // Shows a file holding line records of a module like any source file.

@@ -100,3 +100,55 @@ TEST(SourceCheck, TheLinesAnIfLeavesOutAreNotContinuationsOfTheIfLine) {
     EXPECT_EQ(lines[0].m_strText, "#if 0");
     EXPECT_EQ(lines[2].m_strText, "int kept;");
 }
+
+TEST(SourceCheck, AnAssemblerListingIsComparedLineByLineAsItNumbersThem) {
+    // The number ends under "LINE", the source starts under "SOURCE"; a long
+    // line goes on from the column before it; lines an IF leaves out, and
+    // macro or include lines (a level after the number), are not the file's.
+    const std::string listing =
+        "A51 MACRO ASSEMBLER  STARTUP                              PAGE     1\n\n"
+        "LOC  OBJ            LINE     SOURCE\n\n"
+        "                       1     $nomod51\n"
+        "  0080                 2     IDATALEN        EQU     80H   ; the size of idata, set "
+        "to the size of the chip's internal ram and no\n"
+        "                            t more\n"
+        "                       3     IF XDATALEN <> 0\n"
+        "                                             MOV     DPTR,#XDATASTART\n"
+        "                            ; a long comment of a line left out, going on below the "
+        "width of the listing as it\n"
+        "                            t does\n"
+        "                       6     ENDIF\n"
+        "\fA51 MACRO ASSEMBLER  STARTUP                             PAGE     2\n\n"
+        "0000 787F              7                     mov     R0,#IDATALEN - 1\n"
+        "0002 E4                8 =1                  CLR     A\n"
+        "0003 0102030405        8     DB 1,2,3,4,5,6,7\n"
+        "0008 0607\n"
+        "SYMBOL TABLE LISTING\n";
+    const std::string source =
+        "$NOMOD51\nIDATALEN        EQU     80H   ; the size of idata, set to the size of the "
+        "chip's internal ram and not more\nIF XDATALEN <> 0\n\t\tMOV DPTR,#XDATASTART\n"
+        "; a long comment\nENDIF\n\t\tMOV R0,#IDATALEN - 1\n\tdb 1,2,3,4,5,6,7 ; bytes\n";
+    Loader listed;
+    listed.AssignText("startup.lst", listing);
+    SplitTextLines(listed);
+    const std::vector<ListedSourceLine> lines = ReadListedAssemblerLines(listed);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[3].m_nLine, 6u);
+    EXPECT_EQ(lines[5].m_nLine, 8u);
+    const auto changed = [&](const std::string& text) {
+        Loader file;
+        file.AssignText("startup.a51", text);
+        SplitTextLines(file);
+        return FirstChangedAssemblerLine(listed, file);
+    };
+    EXPECT_EQ(changed(source), 0u);
+    std::string edited = source;
+    edited.replace(edited.find("80H"), 3, "7FH");
+    EXPECT_EQ(changed(edited), 2u);
+    edited = source;
+    edited.replace(edited.find("7 ; bytes"), 1, "7,'a;b'");
+    EXPECT_EQ(changed(edited), 8u);
+    edited = source;
+    edited.insert(edited.find("IF"), "\tNOP\n");
+    EXPECT_EQ(changed(edited), 3u);
+}
