@@ -8,9 +8,14 @@
 std::string ProjectFileOfWindow(const std::string& title) {
     size_t blank = title.find_last_of(' ');
     std::string word = blank == std::string::npos ? title : title.substr(blank + 1);
-    std::string name = RemoveFileExtension(word);
     // The project's list holds its names in upper case.
-    std::transform(name.begin(), name.end(), name.begin(),
+    std::transform(word.begin(), word.end(), word.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return FindProjectFile(name);
+    // A header holding a module's code may share its name with a module's
+    // file ("key.h" beside "key.c"): the name with its extension decides first.
+    if (g_pProjectFileList) {
+        const auto& files = g_pProjectFileList->m_listFiles;
+        if (std::find(files.begin(), files.end(), word) != files.end()) return word;
+    }
+    return FindProjectFile(RemoveFileExtension(word));
 }

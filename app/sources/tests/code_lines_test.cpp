@@ -57,6 +57,10 @@ TEST(WindowFile, FindsTheProjectFileWithoutRegardToCase) {
     EXPECT_EQ(ProjectFileOfWindow("Util.a51"), "UTIL.A51");
     EXPECT_EQ(ProjectFileOfWindow("Source main.c"), "MAIN.C");
     EXPECT_EQ(ProjectFileOfWindow("other.c"), kCantSearch);
+    // A header with code of a module, named as a module's file is.
+    list.m_listFiles = {"KEY.C", "MAIN.C", "KEY.H"};
+    EXPECT_EQ(ProjectFileOfWindow("key.h"), "KEY.H");
+    EXPECT_EQ(ProjectFileOfWindow("Key.c"), "KEY.C");
     g_pProjectFileList = nullptr;
     EXPECT_EQ(ProjectFileOfWindow("main.c"), kCantSearch);
 }
