@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "line_tables.h"
 #include "path_resolver.h"
@@ -81,17 +83,19 @@ std::string PlainName(std::string name) {
     return platform::ToUpperKey(name);
 }
 
-// The names the map gives the function starting at `address`.
-std::vector<std::string> FunctionNames(const CSymbolTable& table, const CSymbolDatabase* database,
-                                       uint32_t address) {
+using NameSet = std::unordered_set<std::string>;
+
+// The names the map gives the function starting at `address`: the code
+// segment's (from `segments`, by start) and the code symbol's there. The
+// symbol may be a label of code the function shares; it names the function
+// first only when it is the segment's name.
+std::vector<std::string>
+FunctionNames(const CSymbolTable& table,
+              const std::unordered_map<uint32_t, const CSymbolStruct*>& segments,
+              uint32_t address) {
     std::vector<std::string> names;
-    if (address == kNoCodeAddress) return names;
-    if (database)
-        for (const auto& segment : database->m_listCode)
-            if (segment->m_dwStart == address && segment->m_dwLength != 0)
-                names.push_back(segment->m_strName);
-    // The code symbol there may be a label of code the function shares; it
-    // names the function first only when it is the segment's name.
+    auto segment = segments.find(address);
+    if (segment != segments.end()) names.push_back(segment->second->m_strName);
     if (const SymbolInfo* symbol = table.SymbolAtAddress(address, kSelectCode)) {
         if (!names.empty() && PlainName(symbol->m_strName) == PlainName(names.front()))
             names.insert(names.begin(), symbol->m_strName);
@@ -101,14 +105,15 @@ std::vector<std::string> FunctionNames(const CSymbolTable& table, const CSymbolD
     return names;
 }
 
-bool Defines(const std::vector<std::string>& defined, const std::vector<std::string>& names) {
-    for (const std::string& name : names) {
-        const std::string upper = platform::ToUpperKey(name);
-        const std::string plain = PlainName(name);
-        for (const std::string& function : defined)
-            if (function == upper || function == plain) return true;
-    }
-    return false;
+bool Defines(const NameSet& defined, const std::vector<std::string>& names) {
+    return std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+        return defined.count(platform::ToUpperKey(name)) || defined.count(PlainName(name));
+    });
+}
+
+NameSet DefinedSet(const std::vector<std::string_view>& lines) {
+    const std::vector<std::string> defined = DefinedFunctions(lines);
+    return NameSet(defined.begin(), defined.end());
 }
 
 std::vector<std::string_view> TextsOf(const Loader& file) {
@@ -137,8 +142,8 @@ bool LinesHoldCode(const Loader& file, const std::vector<uint32_t>& lines) {
 // names that could not be used.
 struct Includes {
     std::vector<IncludedFile> found;
-    std::vector<std::vector<std::string>> defined; // per found file
-    std::vector<std::string> missing;              // as named, with why when not missing
+    std::vector<NameSet> defined;     // per found file
+    std::vector<std::string> missing; // as named, with why when not missing
 };
 
 Includes FindIncludes(const std::vector<std::string_view>& ownLines, const std::string& folder,
@@ -161,7 +166,7 @@ Includes FindIncludes(const std::vector<std::string_view>& ownLines, const std::
         const std::vector<std::string_view> texts = TextsOf(*file.m_pLoader);
         for (const std::string& inner : IncludedNames(texts))
             pending.emplace_back(inner, platform::DirectoryOf(file.m_pLoader->m_strPath));
-        includes.defined.push_back(DefinedFunctions(texts));
+        includes.defined.push_back(DefinedSet(texts));
         includes.found.push_back(std::move(file));
     }
     return includes;
@@ -174,21 +179,20 @@ std::string Joined(const std::vector<std::string>& parts) {
     return text;
 }
 
-// One function of the module: its names and its records.
+// One function of the module: where it starts and its records.
 struct FunctionRecords {
-    std::vector<std::string> names;
+    uint32_t address = kNoCodeAddress;
     std::vector<size_t> records; // indexes of its source-line records
+    std::vector<std::string> names;
 };
 
-std::vector<FunctionRecords> FunctionsOf(const CLineInfoInModule& module, const CSymbolTable& table,
-                                         const CSymbolDatabase* database) {
+std::vector<FunctionRecords> FunctionsOf(const CLineInfoInModule& module) {
     std::vector<FunctionRecords> functions;
     int depth = 0;
     for (size_t i = 0; i < module.m_lines.size(); ++i) {
         const CLineInfoInMapFormat& record = module.m_lines[i];
         if (record.m_nKind == kLineFunctionStart) {
-            if (depth++ == 0)
-                functions.push_back({FunctionNames(table, database, record.m_dwAddress), {}});
+            if (depth++ == 0) functions.push_back({record.m_dwAddress, {}, {}});
         } else if (record.m_nKind == kLineFunctionEnd) {
             depth = std::max(0, depth - 1);
         } else if (depth > 0 && record.m_nLine != kUntranslatedLine) {
@@ -260,18 +264,26 @@ RecordFiles PlaceModuleLines(const CLineInfoInModule& module, const std::shared_
     for (const ListedSourceLine& line : ownLines)
         own.push_back(line.m_strText);
     if (own.empty()) own = TextsOf(*source);
-    const std::vector<std::string> ownDefined = DefinedFunctions(own);
-    std::vector<FunctionRecords> functions = FunctionsOf(module, table, database);
-    const bool allOwn = std::all_of(functions.begin(), functions.end(), [&](const auto& f) {
-        return f.names.empty() || f.records.empty() || Defines(ownDefined, f.names);
-    });
-    if (allOwn) return files;
+    const NameSet ownDefined = DefinedSet(own);
+    // Only the functions the module's text does not define by their code
+    // symbol's name need their segment's name too.
+    std::vector<FunctionRecords> functions;
+    std::unordered_map<uint32_t, const CSymbolStruct*> segments;
+    for (FunctionRecords& function : FunctionsOf(module)) {
+        if (function.records.empty() || function.address == kNoCodeAddress) continue;
+        const SymbolInfo* symbol = table.SymbolAtAddress(function.address, kSelectCode);
+        if (symbol && Defines(ownDefined, {symbol->m_strName})) continue;
+        if (segments.empty() && database)
+            for (const auto& segment : database->m_listCode)
+                if (segment->m_dwLength != 0) segments.emplace(segment->m_dwStart, segment.get());
+        function.names = FunctionNames(table, segments, function.address);
+        if (!function.names.empty() && !Defines(ownDefined, function.names))
+            functions.push_back(std::move(function));
+    }
+    if (functions.empty()) return files;
 
     const Includes includes = FindIncludes(own, platform::DirectoryOf(source->m_strPath), find);
     for (const FunctionRecords& function : functions) {
-        if (function.names.empty() || function.records.empty() ||
-            Defines(ownDefined, function.names))
-            continue;
         std::vector<uint32_t> lines;
         for (size_t record : function.records)
             lines.push_back(module.m_lines[record].m_nLine);

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <fstream>
 #include <iostream>
+#include <set>
 
 #include "line_tables.h"
 #include "opened_copies.h"
@@ -240,6 +241,7 @@ TEST(IncludedCodeOpen, AFunctionMovedIntoAnIncludedFileIsShownThereOrNamedWhenIt
     TempFolder scratch;
     int covered = 0;
     int skipped = 0;
+    std::set<std::string> forms; // of the maps of the projects covered
     for (const ProjectInFolder& copy : OpenableCopies(scratch)) {
         SCOPED_TRACE(copy.project);
         std::string sourcePath;
@@ -247,12 +249,14 @@ TEST(IncludedCodeOpen, AFunctionMovedIntoAnIncludedFileIsShownThereOrNamedWhenIt
         MapFunction moved;
         MovedRange range;
         std::map<uint32_t, std::string> otherPositions;
+        std::string form;
         {
             const OpenedProject whole(copy.project, scratch.Root());
             if (!whole.Loaded() || !whole.Messages().empty()) {
                 ++skipped;
                 continue;
             }
+            form = Upper(platform::ExtensionOf(whole.m_loader.m_pMapLoader->m_strPath));
             for (const MapFunction& function : FunctionsOf(whole)) {
                 const LSTLoader* listing = whole.m_loader.m_mapLstLoaders.at(function.module);
                 if (moved.name.empty() &&
@@ -271,6 +275,7 @@ TEST(IncludedCodeOpen, AFunctionMovedIntoAnIncludedFileIsShownThereOrNamedWhenIt
             continue;
         }
         ++covered;
+        forms.insert(form);
         SCOPED_TRACE(moved.name);
         const std::string source = ReadWholeFile(sourcePath);
         const std::string listing = ReadWholeFile(listingPath);
@@ -329,5 +334,5 @@ TEST(IncludedCodeOpen, AFunctionMovedIntoAnIncludedFileIsShownThereOrNamedWhenIt
     }
     std::cout << covered << " projects with a function moved, " << skipped
               << " not opening without a word or without a movable function\n";
-    EXPECT_GT(covered, 0);
+    EXPECT_EQ(forms, (std::set<std::string>{".M51", ".MAP"}));
 }
