@@ -202,6 +202,16 @@ std::vector<FunctionRecords> FunctionsOf(const CLineInfoInModule& module) {
     return functions;
 }
 
+// The index after the group of marks that opens with "(" at `open`.
+size_t SkipGroup(const std::vector<std::string>& tokens, size_t open) {
+    int depth = 0;
+    for (size_t at = open; at < tokens.size(); ++at) {
+        if (tokens[at] == "(") ++depth;
+        if (tokens[at] == ")" && --depth == 0) return at + 1;
+    }
+    return tokens.size();
+}
+
 } // namespace
 
 std::vector<std::string> DefinedFunctions(const std::vector<std::string_view>& lines) {
@@ -214,14 +224,12 @@ std::vector<std::string> DefinedFunctions(const std::vector<std::string_view>& l
         if (token == "}") depth = std::max(0, depth - 1);
         if (depth != 0 || !IsNameStart(token[0]) || i + 1 == tokens.size() || tokens[i + 1] != "(")
             continue;
-        // Past the parameter list, a definition has only words (such as
-        // "interrupt 1 using 2" or "reentrant") before its body.
-        size_t at = i + 1;
-        for (int parens = 0; at < tokens.size(); ++at) {
-            if (tokens[at] == "(") ++parens;
-            if (tokens[at] == ")" && --parens == 0) break;
-        }
-        for (++at; at < tokens.size() && IsNameChar(tokens[at][0]); ++at) {}
+        // Past the parameter list, a definition has only words and their
+        // arguments (such as "interrupt 1 using 2", "reentrant" or
+        // "__interrupt(1)") before its body.
+        size_t at = SkipGroup(tokens, i + 1);
+        while (at < tokens.size() && (IsNameChar(tokens[at][0]) || tokens[at] == "("))
+            at = tokens[at] == "(" ? SkipGroup(tokens, at) : at + 1;
         if (at < tokens.size() && tokens[at] == "{") defined.push_back(platform::ToUpperKey(token));
         i = at - 1;
     }

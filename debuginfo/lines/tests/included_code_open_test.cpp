@@ -139,6 +139,21 @@ TEST(IncludedCodeOpen, EveryLineRecordStandsOnALineWithCodeOfTheFileDefiningItsF
         };
         for (const MapFunction& function : FunctionsOf(project)) {
             if (function.name.empty() || changed(function.moduleKey)) continue;
+            // A function said to be elsewhere is not defined where its
+            // records would stand in the module's own file.
+            const std::string unplaced = "The code of " + function.name + " is not in ";
+            const std::vector<std::string> messages = project.Messages();
+            if (!function.records.empty() &&
+                std::any_of(messages.begin(), messages.end(), [&](const std::string& message) {
+                    return message.find(unplaced) != std::string::npos;
+                })) {
+                uint32_t first = UINT32_MAX;
+                for (const auto& record : function.records)
+                    first = std::min(first, record.second);
+                const Loader* own = project.Source(function.moduleKey);
+                EXPECT_FALSE(own && NamedAtOrAbove(*own, function.name, first + 2))
+                    << function.name << " is named in its module's file";
+            }
             for (const auto& [address, line] : function.records) {
                 const std::string position = project.PositionOf(address);
                 if (position.empty()) continue;

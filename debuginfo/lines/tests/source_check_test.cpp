@@ -4,6 +4,7 @@
 // nor are blanks, tabs, comments and the lines the listing leaves out; code is.
 #include <gtest/gtest.h>
 
+#include "line_files.h"
 #include "source_check.h"
 
 namespace {
@@ -151,4 +152,25 @@ TEST(SourceCheck, AnAssemblerListingIsComparedLineByLineAsItNumbersThem) {
     edited = source;
     edited.insert(edited.find("IF"), "\tNOP\n");
     EXPECT_EQ(changed(edited), 3u);
+}
+
+TEST(LineFiles, DefinitionsAndIncludesAreReadFromTheCode) {
+    const std::vector<std::string_view> text = {
+        "#include <reg51.h>",
+        "  #  include \"key.h\" // keys",
+        "#define BODY(x) void x(void) { }",
+        "char keyscan();                  /* a prototype */",
+        "void timer0_isr(void) __interrupt(1)",
+        "{ count(); }",
+        "void int0() interrupt 0 using 1 {",
+        "  if (a) { b(); }",
+        "}",
+        "/* void commented(void) { } */",
+        "int table[2] = {f(1), 2}; char *text = \"g() {\";",
+        "static unsigned char _delay(unsigned int (*wait)(void)) reentrant",
+        "{",
+        "}"};
+    EXPECT_EQ(DefinedFunctions(text),
+              (std::vector<std::string>{"TIMER0_ISR", "INT0", "_DELAY"}));
+    EXPECT_EQ(IncludedNames(text), (std::vector<std::string>{"reg51.h", "key.h"}));
 }
