@@ -28,8 +28,10 @@ char FirstMark(std::string_view line) {
 
 // The code of a text as words and single marks: comments, strings,
 // character constants and preprocessor lines left out.
-std::vector<std::string> CodeTokens(const std::vector<std::string_view>& lines) {
-    std::vector<std::string> tokens;
+// The tokens are views into `lines`, or into a constant for a string.
+std::vector<std::string_view> CodeTokens(const std::vector<std::string_view>& lines) {
+    static constexpr std::string_view kStringToken = "0";
+    std::vector<std::string_view> tokens;
     bool inComment = false;
     bool inDirective = false;
     for (std::string_view line : lines) {
@@ -58,18 +60,18 @@ std::vector<std::string> CodeTokens(const std::vector<std::string_view>& lines) 
             if (c == '"' || c == '\'') {
                 for (++i; i < line.size() && line[i] != c; ++i)
                     if (line[i] == '\\') ++i;
-                tokens.emplace_back(1, '0');
+                tokens.push_back(kStringToken);
                 continue;
             }
             if (IsNameChar(c)) {
                 size_t end = i;
                 while (end < line.size() && IsNameChar(line[end]))
                     ++end;
-                tokens.emplace_back(line.substr(i, end - i));
+                tokens.push_back(line.substr(i, end - i));
                 i = end - 1;
                 continue;
             }
-            if (!std::isspace(static_cast<unsigned char>(c))) tokens.emplace_back(1, c);
+            if (!std::isspace(static_cast<unsigned char>(c))) tokens.push_back(line.substr(i, 1));
         }
     }
     return tokens;
@@ -203,7 +205,7 @@ std::vector<FunctionRecords> FunctionsOf(const CLineInfoInModule& module) {
 }
 
 // The index after the group of marks that opens with "(" at `open`.
-size_t SkipGroup(const std::vector<std::string>& tokens, size_t open) {
+size_t SkipGroup(const std::vector<std::string_view>& tokens, size_t open) {
     int depth = 0;
     for (size_t at = open; at < tokens.size(); ++at) {
         if (tokens[at] == "(") ++depth;
@@ -216,10 +218,10 @@ size_t SkipGroup(const std::vector<std::string>& tokens, size_t open) {
 
 std::vector<std::string> DefinedFunctions(const std::vector<std::string_view>& lines) {
     std::vector<std::string> defined;
-    const std::vector<std::string> tokens = CodeTokens(lines);
+    const std::vector<std::string_view> tokens = CodeTokens(lines);
     int depth = 0;
     for (size_t i = 0; i < tokens.size(); ++i) {
-        const std::string& token = tokens[i];
+        const std::string_view token = tokens[i];
         if (token == "{") ++depth;
         if (token == "}") depth = std::max(0, depth - 1);
         if (depth != 0 || !IsNameStart(token[0]) || i + 1 == tokens.size() || tokens[i + 1] != "(")
@@ -230,7 +232,8 @@ std::vector<std::string> DefinedFunctions(const std::vector<std::string_view>& l
         size_t at = SkipGroup(tokens, i + 1);
         while (at < tokens.size() && (IsNameChar(tokens[at][0]) || tokens[at] == "("))
             at = tokens[at] == "(" ? SkipGroup(tokens, at) : at + 1;
-        if (at < tokens.size() && tokens[at] == "{") defined.push_back(platform::ToUpperKey(token));
+        if (at < tokens.size() && tokens[at] == "{")
+            defined.push_back(platform::ToUpperKey(std::string(token)));
         i = at - 1;
     }
     return defined;

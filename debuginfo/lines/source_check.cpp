@@ -149,9 +149,14 @@ void AssemblerCodeOfLine(std::string_view text, std::string& code) {
 }
 
 uint32_t FirstChangedAssemblerLine(const Loader& listing, const Loader& source) {
+    return FirstChangedAssemblerLine(ReadListedAssemblerLines(listing), source);
+}
+
+uint32_t FirstChangedAssemblerLine(const std::vector<ListedSourceLine>& listedLines,
+                                   const Loader& source) {
     std::string listedCode;
     std::string sourceCode;
-    for (const ListedSourceLine& listed : ReadListedAssemblerLines(listing)) {
+    for (const ListedSourceLine& listed : listedLines) {
         const uint32_t n = listed.m_nLine;
         sourceCode.clear();
         if (n >= 1 && n <= source.m_lines.size())
@@ -236,6 +241,11 @@ void CodeOfLine(std::string_view text, bool& inComment, std::string& code) {
 }
 
 uint32_t FirstChangedSourceLine(const Loader& listing, const Loader& source) {
+    return FirstChangedSourceLine(ReadListedSourceLines(listing), source);
+}
+
+uint32_t FirstChangedSourceLine(const std::vector<ListedSourceLine>& listedLines,
+                                const Loader& source) {
     // Whether each line of the file starts inside a block comment.
     std::vector<bool> startsInComment(source.m_lines.size());
     std::string listedCode;
@@ -246,7 +256,7 @@ uint32_t FirstChangedSourceLine(const Loader& listing, const Loader& source) {
         CodeOfLine(source.m_lines[i].m_strText, inComment, sourceCode);
     }
     uint32_t previous = 0;
-    for (const ListedSourceLine& listed : ReadListedSourceLines(listing)) {
+    for (const ListedSourceLine& listed : listedLines) {
         const uint32_t n = listed.m_nLine;
         const bool inFile = n >= 1 && n <= source.m_lines.size();
         // Where the listing leaves lines out, the file tells where comments stand.

@@ -36,6 +36,8 @@ void CodeOfLine(std::string_view text, bool& inComment, std::string& code);
 // Blanks, tabs and comments are not compared, nor the lines the listing
 // leaves out.
 uint32_t FirstChangedSourceLine(const Loader& listing, const Loader& source);
+// The same with the lines ReadListedSourceLines read of the listing.
+uint32_t FirstChangedSourceLine(const std::vector<ListedSourceLine>& listed, const Loader& source);
 
 // The lines an assembler listing shows of its module's file, in listing
 // order. The heading "LOC  OBJ  LINE  SOURCE" places the columns: the line
@@ -53,6 +55,9 @@ void AssemblerCodeOfLine(std::string_view text, std::string& code);
 
 // As FirstChangedSourceLine, for an assembler module and its listing.
 uint32_t FirstChangedAssemblerLine(const Loader& listing, const Loader& source);
+// The same with the lines ReadListedAssemblerLines read of the listing.
+uint32_t FirstChangedAssemblerLine(const std::vector<ListedSourceLine>& listed,
+                                   const Loader& source);
 
 // The line numbers, ascending and each once, of the source-line records of
 // `module` past the end of a file of `lineCount` lines. With `fileOfRecord`

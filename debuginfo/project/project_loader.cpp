@@ -287,11 +287,12 @@ bool CProjectLoader::LoadModule(const ProjectModule& module, const InstructionOr
     CLineInfoInModule* lines = FindModuleLineInfo(*m_pMapLoader, module.m_strModuleName);
     if (!assembler && !TranslateSrcLines(module, *listing, lines)) return false;
     // A C module's functions may stand in the files it includes.
+    const std::vector<ListedSourceLine> listed =
+        assembler ? ReadListedAssemblerLines(*listing) : ReadListedSourceLines(*listing);
     RecordFiles files;
     if (!assembler && lines) {
         files = PlaceModuleLines(*lines, listing->m_pSourceLoader, platform::ToUpperKey(sourceName),
-                                 ReadListedSourceLines(*listing), *g_pSymbolTable,
-                                 g_pSymbolDatabase.get(),
+                                 listed, *g_pSymbolTable, g_pSymbolDatabase.get(),
                                  [this](const std::string& name, const std::string& folder) {
                                      return FindIncludedFile(name, folder);
                                  });
@@ -306,7 +307,7 @@ bool CProjectLoader::LoadModule(const ProjectModule& module, const InstructionOr
         Abandon(FillFormat(kOptionErrorFormat, {sourceName, sourceName}));
         return false;
     }
-    ReportChangedSource(*listing, assembler, lines, files);
+    ReportChangedSource(*listing, assembler, listed, lines, files);
 
     CloseLoaderFile(*listing);
     CloseLoaderFile(*listing->m_pSourceLoader);
@@ -367,14 +368,15 @@ void CProjectLoader::AddIncludedSource(const std::shared_ptr<Loader>& file,
 }
 
 void CProjectLoader::ReportChangedSource(const LSTLoader& listing, bool assembler,
+                                         const std::vector<ListedSourceLine>& listed,
                                          const CLineInfoInModule* lines, const RecordFiles& files) {
     const Loader& source = *listing.m_pSourceLoader;
     // The listing as the project names it: below the project's folder.
     std::string listingName = listing.m_strPath;
     const std::string folder = m_settings.m_strProjectDir + "/";
     if (listingName.rfind(folder, 0) == 0) listingName.erase(0, folder.size());
-    const uint32_t changed = assembler ? FirstChangedAssemblerLine(listing, source)
-                                       : FirstChangedSourceLine(listing, source);
+    const uint32_t changed = assembler ? FirstChangedAssemblerLine(listed, source)
+                                       : FirstChangedSourceLine(listed, source);
     std::string text = SourceMismatchText(
         source.m_strName, listingName, changed,
         SourceLinesPastEnd(lines, source.m_lines.size(),

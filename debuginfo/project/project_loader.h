@@ -139,6 +139,7 @@ private:
     // its listing, when the map places code past the source's end, or when
     // the file holding a function's lines cannot be told or found; Open goes on.
     void ReportChangedSource(const LSTLoader& listing, bool assembler,
+                             const std::vector<ListedSourceLine>& listed,
                              const CLineInfoInModule* lines, const RecordFiles& files);
     // The file `name` that a file in `folder` includes, read once per Open.
     IncludedFile FindIncludedFile(const std::string& name, const std::string& folder);
