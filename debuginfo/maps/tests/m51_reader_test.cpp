@@ -167,12 +167,68 @@ TEST(M51Reader, FunctionsLocalsAndLineRecords) {
     EXPECT_EQ(func->m_locals[1]->m_nSpace, kMemSpaceXdata);
     EXPECT_TRUE(map->database.FindSymbolByName("MAIN", kListCode)->m_locals.empty());
 
-    // SYMBOL lines outside a function (or after a PROC whose segment is
-    // missing) are global symbols and children of the module.
+    // SYMBOL lines outside a function are global symbols and children of the
+    // module; those of a PROC whose segment is missing belong to no code and
+    // are left out.
     EXPECT_NE(table.LookupSymbol("outside", 2), nullptr);
-    EXPECT_NE(table.LookupSymbol("later", 2), nullptr);
+    EXPECT_EQ(table.LookupSymbol("later", 2), nullptr);
     EXPECT_EQ(table.LookupSymbol("i", 2), nullptr);
-    EXPECT_EQ(map->loader.m_listModules[0]->m_children.size(), 2u);
+    EXPECT_EQ(map->loader.m_listModules[0]->m_children.size(), 1u);
+}
+
+// A reentrant function's segment and PROC keep the '?' of its name; the
+// variables of its reentrant frame ("i:0000H", offsets) are kept by name
+// only, its static ("D:") is its local, and nothing of it is global.
+TEST(M51Reader, AReentrantFunctionKeepsItsFrameVariablesAndStaticToItself) {
+    auto map =
+        ParseMapText("            * * * * * * *   C O D E   M E M O R Y   * * * * * * *\n"
+                     "            CODE    0003H     0020H     UNIT         ?PR?MAIN?MAIN\n"
+                     "            CODE    0023H     0030H     UNIT         ?PR?_?DESTEST?MAIN\n"
+                     "            CODE    0053H     0010H     UNIT         ?PR??NOARGS?MAIN\n"
+                     "            CODE    0063H     00E6H     UNIT         ?PR??C?ATOF??C?ATOF\n"
+                     "SYMBOL TABLE OF MODULE:  demo (MAIN)\n"
+                     "  -------         MODULE        MAIN\n"
+                     "  C:0023H         PUBLIC        _?DESTEST\n"
+                     "  -------         PROC          MAIN\n"
+                     "  C:0003H         LINE#         5\n"
+                     "  -------         ENDPROC       MAIN\n"
+                     "  -------         PROC          _?DESTEST\n"
+                     "  -------         DO            \n"
+                     "  i:0000H         SYMBOL        a\n"
+                     "  i:0001H         SYMBOL        b\n"
+                     "  D:0065H         SYMBOL        key\n"
+                     "  -------         ENDDO         \n"
+                     "  C:0023H         LINE#         12\n"
+                     "  -------         ENDPROC       _?DESTEST\n"
+                     "  -------         PROC          ?NOARGS\n"
+                     "  x:0010H         SYMBOL        far\n"
+                     "  -------         ENDPROC       ?NOARGS\n"
+                     "  -------         ENDMOD        MAIN\n"
+                     "LINK/LOCATE RUN COMPLETE.  0 WARNING(S),  0 ERROR(S)\n",
+                     MapForm::M51);
+    const CSymbolStruct* destest = map->database.FindSymbolByName("?DESTEST", kListCode);
+    ASSERT_NE(destest, nullptr);
+    EXPECT_EQ(destest->m_strFile, "MAIN.C");
+    EXPECT_EQ(destest->m_frameVariables, (std::vector<std::string>{"a", "b"}));
+    ASSERT_EQ(destest->m_locals.size(), 1u);
+    EXPECT_EQ(destest->m_locals[0]->m_strName, "key");
+    EXPECT_EQ(destest->m_locals[0]->m_dwAddress, 0x65u);
+    const CSymbolStruct* noArgs = map->database.FindSymbolByName("?NOARGS", kListCode);
+    ASSERT_NE(noArgs, nullptr);
+    EXPECT_EQ(noArgs->m_frameVariables, (std::vector<std::string>{"far"}));
+    const CSymbolStruct* library = map->database.FindSymbolByName("?C?ATOF", kListCode);
+    ASSERT_NE(library, nullptr);
+    EXPECT_EQ(library->m_strFile, "?C?ATOF.C");
+
+    EXPECT_EQ(map->table.LookupSymbol("key", 2), nullptr);
+    ASSERT_EQ(map->loader.m_listModules.size(), 1u);
+    EXPECT_EQ(map->loader.m_listModules[0]->m_children.size(), 1u); // _?DESTEST
+    const CLineInfoInModule* lines = FindModuleLineInfo(map->loader, "MAIN");
+    ASSERT_NE(lines, nullptr);
+    ASSERT_GE(lines->m_lines.size(), 4u);
+    EXPECT_EQ(lines->m_lines[3].m_dwAddress, 0x23u); // the function's start record
+    EXPECT_EQ(lines->m_lines[3].m_nKind, kLineFunctionStart);
+    EXPECT_TRUE(map->loader.m_faults.Empty());
 }
 
 TEST(M51Reader, StartupModuleKeysNameItsAssemblerSourceWhenItExists) {
@@ -207,7 +263,7 @@ TEST(M51Reader, MapWithoutMemoryMapsGivesEveryProcTheEmptyStartRecord) {
     ASSERT_EQ(lines->m_lines.size(), 2u);
     EXPECT_EQ(lines->m_lines[0].m_nKind, kLineFunctionStart);
     EXPECT_EQ(lines->m_lines[0].m_dwAddress, 0u);
-    EXPECT_NE(map->table.LookupSymbol("i", 2), nullptr);
+    EXPECT_EQ(map->table.LookupSymbol("i", 2), nullptr); // no function holds it
 }
 
 TEST(M51Reader, TruncatedLinesMakeNothing) {
@@ -259,13 +315,17 @@ TEST(MapReaders, ADamagedAddressRefusesItsLineAloneAndACutMapIsIncomplete) {
             LineTokenizer words(lines[i]);
             const std::string value(words.Next(" ").value_or(""));
             const std::string kind(words.Next(" ").value_or(""));
+            const std::string memoryClass(words.Next(" ").value_or(""));
             const bool read =
                 ContainsText(" PUBLIC SYMBOL SFRSYM LINE# LINE BLOCK ", " " + kind + " ") &&
                 (form == MapForm::M51 ? value.size() > 2 && value[1] == ':' &&
                                             ContainsText("CDX", value.substr(0, 1))
                                       : value.size() == 9 && value.back() == 'H');
             if (!inTable || !read) continue;
-            for (const char* digits : {"0GZZH", "010000H"}) {
+            // A constant's value may lie past 64 KB: it is no address.
+            std::vector<const char*> damages = {"0GZZH"};
+            if (memoryClass != "NUMBER") damages.push_back("010000H");
+            for (const char* digits : damages) {
                 std::string copy = text;
                 copy.replace(offset + lines[i].find(value) + 2, value.size() - 2, digits);
                 const auto map = ParseMapText(copy, form);
