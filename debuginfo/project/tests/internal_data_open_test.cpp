@@ -1,0 +1,178 @@
+// The target has 128 bytes of internal data. Every given project (the
+// example in both map forms and every real one) opens with a word about its
+// internal data only when its map places the stack or IDATA past 0x7F; a
+// copy of each whose map moves the stack there, or adds IDATA there, gets
+// that word once, naming the map and the stack's start, and opens as the
+// project does.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "loaded_model.h"
+#include "project_file.h"
+#include "project_messages.h"
+#include "project_paths.h"
+#include "test_support.h"
+
+using namespace debuginfo_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kPastTarget =
+    ", past the 128 bytes of internal data (0x00-0x7F) this target has";
+
+// The map Open reads for the project; empty when it has none.
+std::string ProjectMapPath(const ProjectSettings& settings) {
+    const std::string base = settings.m_strLstDir + settings.m_strOutName;
+    const std::string m51 = LocateProjectFile(settings.m_strProjectDir, base + ".M51");
+    const std::string map = LocateProjectFile(settings.m_strProjectDir, base + ".MAP");
+    if (!map.empty() && (m51.empty() || settings.m_strMapExt == "MAP")) return map;
+    return m51;
+}
+
+// The ?STACK line of the map's data memory map, and the word of its start
+// (the first in an extended map, the second in an .M51 map).
+struct StackLine {
+    const TextSpan* line = nullptr;
+    int startWord = 0;
+    uint32_t start = 0;
+};
+
+StackLine FindStackLine(const std::vector<TextSpan>& spans) {
+    bool inData = false;
+    for (const TextSpan& span : spans) {
+        if (span.text.find("D A T A   M E M O R Y") != std::string::npos) inData = true;
+        if (span.text.find("C O D E   M E M O R Y") != std::string::npos ||
+            span.text.find("SYMBOL TABLE OF MODULE") != std::string::npos)
+            inData = false;
+        const std::vector<std::string> words = Words(span.text);
+        if (!inData || words.size() < 4 || words.back() != "?STACK") continue;
+        const int startWord = words[0] == "IDATA" ? 1 : 0;
+        return {&span, startWord, uint32_t(std::stoul(words[startWord], nullptr, 16))};
+    }
+    return {};
+}
+
+size_t CountPastTarget(const std::vector<std::string>& messages) {
+    size_t count = 0;
+    for (const std::string& text : messages)
+        count += text.find(kPastTarget) != std::string::npos;
+    return count;
+}
+
+// `messages` without the one about internal data.
+std::vector<std::string> WithoutPastTarget(std::vector<std::string> messages) {
+    messages.erase(std::remove_if(messages.begin(), messages.end(),
+                                  [](const std::string& text) {
+                                      return text.find(kPastTarget) != std::string::npos;
+                                  }),
+                   messages.end());
+    return messages;
+}
+
+std::string Hex(uint32_t value, int digits) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%0*XH", digits, unsigned(value));
+    return text;
+}
+
+} // namespace
+
+TEST(InternalDataOpen, AStackOrIdataPast0x7FIsNamedOnceAndTheProjectStillOpens) {
+    TempFolder scratch;
+    size_t edited = 0;
+    std::vector<std::string> skipped;
+    int copies = 0;
+    for (const ProjectInFolder& candidate : ExampleAndRealProjects()) {
+        SCOPED_TRACE(candidate.project);
+        ProjectCopy copy{candidate.folder, scratch.Path("copy" + std::to_string(++copies)), ""};
+        CopyFolder(candidate.folder, copy.root);
+        copy.project = copy.Of(candidate.project);
+        ProjectSettings settings;
+        ASSERT_TRUE(ReadProjectFile(copy.project, settings));
+        const std::string map = ProjectMapPath(settings);
+        const LoadedModel whole = copy.Open();
+        const std::string mapText = map.empty() ? std::string() : ReadWholeFile(map);
+        const std::vector<TextSpan> spans = SpansOf(mapText);
+        const StackLine stack = FindStackLine(spans);
+        // The given projects fit, unless their map says otherwise.
+        EXPECT_EQ(CountPastTarget(whole.messages), stack.line && stack.start > 0x7F ? 1u : 0u);
+        // Open stops at the question about an image of another build, before
+        // it reads on.
+        const bool foreignImage =
+            !whole.messages.empty() && (whole.messages[0].rfind("The image ", 0) == 0 ||
+                                        whole.messages[0].rfind("The project's image ", 0) == 0);
+        if (!stack.line || foreignImage) {
+            skipped.push_back(candidate.project + (map.empty()    ? ": no map"
+                                                   : foreignImage ? ": another build's image"
+                                                                  : ": no ?STACK"));
+            fs::remove_all(copy.root);
+            continue;
+        }
+        const std::string startWord = Words(stack.line->text)[size_t(stack.startWord)];
+        const int digits = int(startWord.size()) - 1;
+        const bool extended = stack.startWord == 0;
+        const auto moved = [&](uint32_t start) {
+            std::string text = mapText;
+            // An extended map's line gives the end as well: the same byte.
+            if (extended)
+                text.replace(WordOffset(*stack.line, 1), startWord.size(), Hex(start, digits));
+            text.replace(WordOffset(*stack.line, stack.startWord), startWord.size(),
+                         Hex(start, digits));
+            return text;
+        };
+        const auto open = [&](const std::string& text) {
+            return copy.OpenReplaced(map, 0, std::string::npos, text);
+        };
+
+        // The stack's last byte of the 128: the program fits.
+        LoadedModel opened = open(moved(0x7F));
+        EXPECT_EQ(opened.messages, whole.messages);
+
+        const std::string word = "The map " + map + " starts the stack at 0x80" + kPastTarget;
+        opened = open(moved(0x80));
+        ASSERT_EQ(CountPastTarget(opened.messages), 1u);
+        EXPECT_EQ(std::count_if(opened.messages.begin(), opened.messages.end(),
+                                [&](const std::string& text) { return text.rfind(word, 0) == 0; }),
+                  1);
+        EXPECT_EQ(WithoutPastTarget(opened.messages), whole.messages);
+        EXPECT_EQ(opened.loaded, whole.loaded);
+        ExpectSameModel(opened, whole, false);
+
+        // IDATA past 0x7F with the stack where it was: both are named.
+        char idata[160];
+        if (extended)
+            std::snprintf(
+                idata, sizeof idata, "%s   %s   %s   BYTE   UNIT     IDATA          ?ID?H3\r\n",
+                Hex(0x90, digits).c_str(), Hex(0x9F, digits).c_str(), Hex(0x10, digits).c_str());
+        else
+            std::snprintf(idata, sizeof idata,
+                          "            IDATA   %s     %s     UNIT         ?ID?H3\r\n",
+                          Hex(0x90, digits).c_str(), Hex(0x10, digits).c_str());
+        std::string withIdata = mapText;
+        withIdata.insert(stack.line->offset, idata);
+        opened = open(withIdata);
+        char both[64];
+        std::snprintf(both, sizeof both,
+                      " places internal data up to 0x9F and starts the stack at 0x%02X",
+                      unsigned(stack.start));
+        ASSERT_EQ(CountPastTarget(opened.messages), 1u);
+        EXPECT_EQ(WithoutPastTarget(opened.messages), whole.messages);
+        for (const std::string& text : opened.messages)
+            if (text.find(kPastTarget) != std::string::npos) {
+                EXPECT_EQ(text.rfind("The map " + map + both + kPastTarget, 0), 0u) << text;
+            }
+        EXPECT_EQ(opened.loaded, whole.loaded);
+        fs::remove_all(copy.root);
+        ++edited;
+    }
+    for (const std::string& project : skipped)
+        std::printf("not moved: %s\n", project.c_str());
+    std::printf("%zu projects with their stack and IDATA moved past 0x7F\n", edited);
+    if (ExampleAndRealProjects().size() <= 2) GTEST_SKIP() << KeilFixturesAbsentMessage();
+    EXPECT_GT(edited, 2u);
+}
