@@ -6,6 +6,7 @@
 // whose bit cannot be is.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "test_support.h"
@@ -65,7 +66,6 @@ TEST(KeilExtendedMaps, AConstantPast64KAndABitAddressReadAsTheyAre) {
                 continue;
             }
             const auto whole = ParseMapText(text, MapForm::Extended, folder);
-            const std::string moduleLine = firstModule->text + "\n";
             const std::string bitLine = "      00000020H.0 PUBLIC    BIT      ---       H3BIT\n";
             const std::string numberLine =
                 "      00010000H   SYMBOL    NUMBER   ---       XBPSTACKTOP\n";
@@ -92,15 +92,13 @@ TEST(KeilExtendedMaps, AConstantPast64KAndABitAddressReadAsTheyAre) {
             EXPECT_EQ(ChildCount(*read), ChildCount(*whole) + (numbers.empty() ? 1 : 0));
 
             // A bit that no byte has is left out, naming its line.
-            std::string damaged = copy;
-            damaged.replace(damaged.find("00000020H.0 PUBLIC"), 11, "00000020H.8");
-            const auto refused = ParseMapText(damaged, MapForm::Extended, folder);
-            ASSERT_EQ(refused->loader.m_faults.m_refused.size(),
-                      whole->loader.m_faults.m_refused.size() + 1);
-            bool named = false;
-            for (const RefusedLine& line : refused->loader.m_faults.m_refused)
-                named = named || line.m_nLine == firstModule->number + 1;
-            EXPECT_TRUE(named);
+            copy.replace(copy.find("00000020H.0", afterModule), 11, "00000020H.8");
+            const auto damaged = ParseMapText(copy, MapForm::Extended, folder);
+            const std::vector<RefusedLine>& refused = damaged->loader.m_faults.m_refused;
+            EXPECT_EQ(refused.size(), whole->loader.m_faults.m_refused.size() + 1);
+            EXPECT_TRUE(std::any_of(refused.begin(), refused.end(), [&](const RefusedLine& line) {
+                return line.m_nLine == firstModule->number + 1;
+            }));
             ++edited;
         }
     }

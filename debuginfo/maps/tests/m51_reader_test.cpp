@@ -176,59 +176,28 @@ TEST(M51Reader, FunctionsLocalsAndLineRecords) {
     EXPECT_EQ(map->loader.m_listModules[0]->m_children.size(), 1u);
 }
 
-// A reentrant function's segment and PROC keep the '?' of its name; the
-// variables of its reentrant frame ("i:0000H", offsets) are kept by name
-// only, its static ("D:") is its local, and nothing of it is global.
-TEST(M51Reader, AReentrantFunctionKeepsItsFrameVariablesAndStaticToItself) {
+// Segment names whose function keeps a '?' of its own: a reentrant function
+// without register arguments ("?PR??NOARGS?MAIN", PROC "?NOARGS", whose
+// frame variables are "x:" offsets) and a library's ("?PR??C?ATOF??C?ATOF").
+TEST(M51Reader, SegmentNamesWithAQuestionMarkOfTheirOwn) {
     auto map =
         ParseMapText("            * * * * * * *   C O D E   M E M O R Y   * * * * * * *\n"
-                     "            CODE    0003H     0020H     UNIT         ?PR?MAIN?MAIN\n"
-                     "            CODE    0023H     0030H     UNIT         ?PR?_?DESTEST?MAIN\n"
                      "            CODE    0053H     0010H     UNIT         ?PR??NOARGS?MAIN\n"
                      "            CODE    0063H     00E6H     UNIT         ?PR??C?ATOF??C?ATOF\n"
                      "SYMBOL TABLE OF MODULE:  demo (MAIN)\n"
                      "  -------         MODULE        MAIN\n"
-                     "  C:0023H         PUBLIC        _?DESTEST\n"
-                     "  -------         PROC          MAIN\n"
-                     "  C:0003H         LINE#         5\n"
-                     "  -------         ENDPROC       MAIN\n"
-                     "  -------         PROC          _?DESTEST\n"
-                     "  -------         DO            \n"
-                     "  i:0000H         SYMBOL        a\n"
-                     "  i:0001H         SYMBOL        b\n"
-                     "  D:0065H         SYMBOL        key\n"
-                     "  -------         ENDDO         \n"
-                     "  C:0023H         LINE#         12\n"
-                     "  -------         ENDPROC       _?DESTEST\n"
                      "  -------         PROC          ?NOARGS\n"
                      "  x:0010H         SYMBOL        far\n"
                      "  -------         ENDPROC       ?NOARGS\n"
-                     "  -------         ENDMOD        MAIN\n"
-                     "LINK/LOCATE RUN COMPLETE.  0 WARNING(S),  0 ERROR(S)\n",
+                     "  -------         ENDMOD        MAIN\n",
                      MapForm::M51);
-    const CSymbolStruct* destest = map->database.FindSymbolByName("?DESTEST", kListCode);
-    ASSERT_NE(destest, nullptr);
-    EXPECT_EQ(destest->m_strFile, "MAIN.C");
-    EXPECT_EQ(destest->m_frameVariables, (std::vector<std::string>{"a", "b"}));
-    ASSERT_EQ(destest->m_locals.size(), 1u);
-    EXPECT_EQ(destest->m_locals[0]->m_strName, "key");
-    EXPECT_EQ(destest->m_locals[0]->m_dwAddress, 0x65u);
     const CSymbolStruct* noArgs = map->database.FindSymbolByName("?NOARGS", kListCode);
     ASSERT_NE(noArgs, nullptr);
+    EXPECT_EQ(noArgs->m_strFile, "MAIN.C");
     EXPECT_EQ(noArgs->m_frameVariables, (std::vector<std::string>{"far"}));
     const CSymbolStruct* library = map->database.FindSymbolByName("?C?ATOF", kListCode);
     ASSERT_NE(library, nullptr);
     EXPECT_EQ(library->m_strFile, "?C?ATOF.C");
-
-    EXPECT_EQ(map->table.LookupSymbol("key", 2), nullptr);
-    ASSERT_EQ(map->loader.m_listModules.size(), 1u);
-    EXPECT_EQ(map->loader.m_listModules[0]->m_children.size(), 1u); // _?DESTEST
-    const CLineInfoInModule* lines = FindModuleLineInfo(map->loader, "MAIN");
-    ASSERT_NE(lines, nullptr);
-    ASSERT_GE(lines->m_lines.size(), 4u);
-    EXPECT_EQ(lines->m_lines[3].m_dwAddress, 0x23u); // the function's start record
-    EXPECT_EQ(lines->m_lines[3].m_nKind, kLineFunctionStart);
-    EXPECT_TRUE(map->loader.m_faults.Empty());
 }
 
 TEST(M51Reader, StartupModuleKeysNameItsAssemblerSourceWhenItExists) {

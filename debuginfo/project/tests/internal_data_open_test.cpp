@@ -24,6 +24,7 @@ namespace {
 
 constexpr const char* kPastTarget =
     ", past the 128 bytes of internal data (0x00-0x7F) this target has";
+constexpr const char* kCannotRun = ": the program cannot run on it as it was built.";
 
 // The map Open reads for the project; empty when it has none.
 std::string ProjectMapPath(const ProjectSettings& settings) {
@@ -57,21 +58,17 @@ StackLine FindStackLine(const std::vector<TextSpan>& spans) {
     return {};
 }
 
-size_t CountPastTarget(const std::vector<std::string>& messages) {
-    size_t count = 0;
-    for (const std::string& text : messages)
-        count += text.find(kPastTarget) != std::string::npos;
-    return count;
-}
-
-// `messages` without the one about internal data.
-std::vector<std::string> WithoutPastTarget(std::vector<std::string> messages) {
-    messages.erase(std::remove_if(messages.begin(), messages.end(),
-                                  [](const std::string& text) {
-                                      return text.find(kPastTarget) != std::string::npos;
-                                  }),
-                   messages.end());
-    return messages;
+// The messages about internal data among `messages`; the others stay there.
+std::vector<std::string> TakePastTarget(std::vector<std::string>& messages) {
+    std::vector<std::string> taken;
+    for (auto text = messages.begin(); text != messages.end();)
+        if (text->find(kPastTarget) != std::string::npos) {
+            taken.push_back(*text);
+            text = messages.erase(text);
+        } else {
+            ++text;
+        }
+    return taken;
 }
 
 std::string Hex(uint32_t value, int digits) {
@@ -100,7 +97,8 @@ TEST(InternalDataOpen, AStackOrIdataPast0x7FIsNamedOnceAndTheProjectStillOpens) 
         const std::vector<TextSpan> spans = SpansOf(mapText);
         const StackLine stack = FindStackLine(spans);
         // The given projects fit, unless their map says otherwise.
-        EXPECT_EQ(CountPastTarget(whole.messages), stack.line && stack.start > 0x7F ? 1u : 0u);
+        std::vector<std::string> others = whole.messages;
+        EXPECT_EQ(TakePastTarget(others).size(), stack.line && stack.start > 0x7F ? 1u : 0u);
         // Open stops at the question about an image of another build, before
         // it reads on.
         const bool foreignImage =
@@ -133,39 +131,30 @@ TEST(InternalDataOpen, AStackOrIdataPast0x7FIsNamedOnceAndTheProjectStillOpens) 
         LoadedModel opened = open(moved(0x7F));
         EXPECT_EQ(opened.messages, whole.messages);
 
-        const std::string word = "The map " + map + " starts the stack at 0x80" + kPastTarget;
+        // Said once among what Open said before; the project opens as before.
         opened = open(moved(0x80));
-        ASSERT_EQ(CountPastTarget(opened.messages), 1u);
-        EXPECT_EQ(std::count_if(opened.messages.begin(), opened.messages.end(),
-                                [&](const std::string& text) { return text.rfind(word, 0) == 0; }),
-                  1);
-        EXPECT_EQ(WithoutPastTarget(opened.messages), whole.messages);
+        EXPECT_EQ(TakePastTarget(opened.messages),
+                  std::vector<std::string>{"The map " + map + " starts the stack at 0x80" +
+                                           kPastTarget + kCannotRun});
+        EXPECT_EQ(opened.messages, whole.messages);
         EXPECT_EQ(opened.loaded, whole.loaded);
         ExpectSameModel(opened, whole, false);
 
         // IDATA past 0x7F with the stack where it was: both are named.
-        char idata[160];
-        if (extended)
-            std::snprintf(
-                idata, sizeof idata, "%s   %s   %s   BYTE   UNIT     IDATA          ?ID?H3\r\n",
-                Hex(0x90, digits).c_str(), Hex(0x9F, digits).c_str(), Hex(0x10, digits).c_str());
-        else
-            std::snprintf(idata, sizeof idata,
-                          "            IDATA   %s     %s     UNIT         ?ID?H3\r\n",
-                          Hex(0x90, digits).c_str(), Hex(0x10, digits).c_str());
-        std::string withIdata = mapText;
-        withIdata.insert(stack.line->offset, idata);
-        opened = open(withIdata);
+        const std::string idata = extended ? Hex(0x90, digits) + "   " + Hex(0x9F, digits) + "   " +
+                                                 Hex(0x10, digits) +
+                                                 "   BYTE   UNIT     IDATA          ?ID?H3\r\n"
+                                           : "            IDATA   " + Hex(0x90, digits) + "     " +
+                                                 Hex(0x10, digits) + "     UNIT         ?ID?H3\r\n";
+        opened = open(mapText.substr(0, stack.line->offset) + idata +
+                      mapText.substr(stack.line->offset));
         char both[64];
         std::snprintf(both, sizeof both,
                       " places internal data up to 0x9F and starts the stack at 0x%02X",
                       unsigned(stack.start));
-        ASSERT_EQ(CountPastTarget(opened.messages), 1u);
-        EXPECT_EQ(WithoutPastTarget(opened.messages), whole.messages);
-        for (const std::string& text : opened.messages)
-            if (text.find(kPastTarget) != std::string::npos) {
-                EXPECT_EQ(text.rfind("The map " + map + both + kPastTarget, 0), 0u) << text;
-            }
+        EXPECT_EQ(TakePastTarget(opened.messages),
+                  std::vector<std::string>{"The map " + map + both + kPastTarget + kCannotRun});
+        EXPECT_EQ(opened.messages, whole.messages);
         EXPECT_EQ(opened.loaded, whole.loaded);
         fs::remove_all(copy.root);
         ++edited;
