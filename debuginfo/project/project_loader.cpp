@@ -99,24 +99,15 @@ void CProjectLoader::OnFileOpen() {
     std::string mapPath;
     m_bM51Exists = m_bMapExists = false;
     if (m_bFromProjectFile) {
-        const std::string base = m_settings.m_strLstDir + m_settings.m_strOutName;
-        const std::string m51 =
-            LocateProjectFile(m_settings.m_strProjectDir, base + ".M51", {ListingFolder()});
-        const std::string map =
-            LocateProjectFile(m_settings.m_strProjectDir, base + ".MAP", {ListingFolder()});
         // A map that is there but is no file to read is reported when it is read.
-        m_bM51Exists = !m51.empty();
-        m_bMapExists = !map.empty();
-        if (m_bM51Exists && m_bMapExists) {
-            if (m_settings.m_strMapExt == "MAP")
-                m_bM51Exists = false;
-            else
-                m_bMapExists = false;
-        }
-        mapPath = m_bMapExists ? map : m51;
+        mapPath = ProjectMapPath(m_settings);
+        m_bMapExists = platform::EqualsNoCase(platform::ExtensionOf(mapPath), ".MAP");
+        m_bM51Exists = !mapPath.empty() && !m_bMapExists;
     }
     if (!m_bM51Exists && !m_bMapExists && !m_bHexOnly) {
         platform::ShowMessage(kNoMapText);
+        // A project never built has no image either: there is nothing to open.
+        if (!platform::PathExists(imagePath)) return;
         m_bHexOnly = true;
     }
     m_session.SetHexOnly(m_bHexOnly);
@@ -225,10 +216,6 @@ bool CProjectLoader::LoadDisassembly() {
     }
     m_view.SetCodeMemoryEnd(CodeEndAddressText(*m_pDisasmLoader));
     return true;
-}
-
-std::string CProjectLoader::ListingFolder() const {
-    return LocateProjectFile(m_settings.m_strProjectDir, m_settings.m_strLstDir);
 }
 
 std::string CProjectLoader::OutputFolder() const {

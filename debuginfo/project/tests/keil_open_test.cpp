@@ -15,37 +15,11 @@
 #include "message_service.h"
 #include "path_resolver.h"
 #include "project_messages.h"
+#include "real_projects.h"
 #include "symbol_table.h"
 #include "test_support.h"
 
 namespace {
-
-// Whether the project's C listings all exist and all carry the symbol table.
-struct ListingFacts {
-    bool allFound = true;
-    bool allWithTables = true;
-};
-
-ListingFacts ReadListingFacts(const std::string& project) {
-    ListingFacts facts;
-    ProjectSettings settings;
-    CFileStruct files;
-    if (!ReadProjectFile(project, settings) || !ReadProjectGroupFiles(project, files)) return {};
-    for (const FILEINFO& file : files.m_listFileInfo) {
-        if (ModuleKindOf(file) != ModuleKind::C) continue;
-        const std::string listing =
-            LocateProjectFile(settings.m_strProjectDir,
-                              settings.m_strLstDir + platform::FileNameOf(file.m_strPath) + ".lst");
-        if (listing.empty()) {
-            facts.allFound = false;
-            continue;
-        }
-        const std::string text = debuginfo_test::ReadWholeFile(listing);
-        facts.allWithTables =
-            facts.allWithTables && text.find(kListingTableRule) != std::string::npos;
-    }
-    return facts;
-}
 
 // The loaded project's line tables agree with the disassembly and the map:
 // every attached instruction starts in the disassembly and belongs to one
@@ -131,52 +105,82 @@ bool IsChangedSourceReport(const CProjectLoader& loader, const std::string& text
 } // namespace
 
 TEST(KeilOpen, EveryProjectOpensOrStopsWithTheMessageOfItsProblem) {
-    const std::vector<std::string> folders = debuginfo_test::KeilProjectFolders();
-    if (folders.empty()) GTEST_SKIP() << debuginfo_test::KeilFixturesAbsentMessage();
+    if (debuginfo_test::KeilProjectFolders().empty())
+        GTEST_SKIP() << debuginfo_test::KeilFixturesAbsentMessage();
     debuginfo_test::TempFolder scratch;
     size_t opened = 0;
     size_t stopped = 0;
     size_t instructions = 0;
     std::vector<std::string> bare;
-    for (const std::string& folder : folders) {
-        for (const std::string& project : debuginfo_test::FilesWithExtensions(folder, {".uv2"})) {
-            SCOPED_TRACE(project);
-            const ListingFacts facts = ReadListingFacts(project);
-            debuginfo_test::RecordingView view;
-            debuginfo_test::RecordingSession session;
-            CProjectLoader loader(view, session);
-            loader.m_strDisassemblerDir = VEXA_BIN_DIR;
-            loader.m_strDisassemblyOutput = scratch.Path("Corvex.out");
-            platform::RecordingMessageService messages;
-            messages.answers = {platform::MessageAnswer::Ok, platform::MessageAnswer::Ok,
-                                platform::MessageAnswer::No};
-            view.dialogAnswers.push_back(project);
-            loader.OnFileOpen();
-            if (facts.allFound && facts.allWithTables) {
-                // A source changed after its build is named, once; nothing else is said.
-                std::set<std::string> changed;
-                for (const std::string& text : messages.Texts())
-                    EXPECT_TRUE(IsChangedSourceReport(loader, text, changed)) << text;
-                ASSERT_TRUE(session.loaded);
-                EXPECT_FALSE(session.hexOnly);
-                EXPECT_FALSE(g_ListingModel.m_asmRows.empty());
-                CheckLoadedProject(loader, instructions, bare);
-                ++opened;
-            } else {
-                if (facts.allFound) {
-                    EXPECT_EQ(messages.Texts(), (std::vector<std::string>{kSymbolTableMissingText,
-                                                                          kHexOnlyQuestion}));
-                }
-                ASSERT_FALSE(messages.shown.empty());
-                EXPECT_EQ(messages.Texts().back(), kHexOnlyQuestion);
-                EXPECT_FALSE(session.loaded);
-                EXPECT_EQ(g_pSymbolTable, nullptr);
-                EXPECT_TRUE(g_IndexTableList.empty());
-                EXPECT_TRUE(loader.m_listSourceLoaders.empty());
-                ++stopped;
-            }
+    debuginfo_test::CaseTally tally("projects opened or stopped as their files say");
+    for (const std::string& project : debuginfo_test::RealProjectFiles()) {
+        SCOPED_TRACE(project);
+        const debuginfo_test::RealProjectFacts facts =
+            debuginfo_test::ReadRealProjectFacts(project);
+        debuginfo_test::RecordingView view;
+        debuginfo_test::RecordingSession session;
+        CProjectLoader loader(view, session);
+        loader.m_strDisassemblerDir = VEXA_BIN_DIR;
+        loader.m_strDisassemblyOutput = scratch.Path("Corvex.out");
+        platform::RecordingMessageService messages;
+        messages.answers = {platform::MessageAnswer::Ok, platform::MessageAnswer::Ok,
+                            platform::MessageAnswer::No};
+        view.dialogAnswers.push_back(project);
+        loader.OnFileOpen();
+        const std::vector<std::string> texts = messages.Texts();
+        const bool disassembled = !view.Calls("SetCodeMemoryEnd").empty();
+        tally.Covered();
+        if (facts.OpensWhole()) {
+            // A source changed after its build is named, once; nothing else is said.
+            std::set<std::string> changed;
+            for (const std::string& text : texts)
+                EXPECT_TRUE(IsChangedSourceReport(loader, text, changed)) << text;
+            ASSERT_TRUE(session.loaded);
+            EXPECT_FALSE(session.hexOnly);
+            EXPECT_FALSE(g_ListingModel.m_asmRows.empty());
+            CheckLoadedProject(loader, instructions, bare);
+            ++opened;
             loader.CloseProject();
+            continue;
         }
+        ++stopped;
+        if (facts.mapPath.empty()) {
+            // Never built: said once; the image opens alone when there is one.
+            EXPECT_EQ(texts, std::vector<std::string>{kNoMapText});
+            EXPECT_EQ(session.loaded, !facts.imagePath.empty());
+            EXPECT_EQ(disassembled, !facts.imagePath.empty());
+            EXPECT_TRUE(session.hexOnly || !session.loaded);
+        } else if (facts.failedLink) {
+            // The linker's error log is no map: said once, naming it.
+            ASSERT_FALSE(texts.empty());
+            EXPECT_NE(texts[0].find(facts.mapPath), std::string::npos) << texts[0];
+            EXPECT_FALSE(session.loaded && !session.hexOnly);
+        } else if (!facts.imageIsMapsBuild) {
+            // Another build's image: asked about, naming the image; no answer
+            // but Yes goes on.
+            ASSERT_EQ(texts.size(), 1u);
+            EXPECT_EQ(texts[0].rfind("The image " + facts.imagePath +
+                                         " is not the build the map describes: ",
+                                     0),
+                      0u)
+                << texts[0];
+            EXPECT_FALSE(session.loaded);
+            EXPECT_FALSE(disassembled);
+        } else {
+            if (facts.listingsFound) {
+                EXPECT_EQ(texts,
+                          (std::vector<std::string>{kSymbolTableMissingText, kHexOnlyQuestion}));
+            }
+            ASSERT_FALSE(texts.empty());
+            EXPECT_EQ(texts.back(), kHexOnlyQuestion);
+            EXPECT_FALSE(session.loaded);
+        }
+        if (!session.loaded) {
+            EXPECT_EQ(g_pSymbolTable, nullptr);
+            EXPECT_TRUE(g_IndexTableList.empty());
+            EXPECT_TRUE(loader.m_listSourceLoaders.empty());
+        }
+        loader.CloseProject();
     }
     EXPECT_TRUE(bare.empty()) << bare.front();
     std::printf("%zu projects opened (%zu instructions attached), %zu stopped\n", opened,
