@@ -20,6 +20,27 @@
 int g_bAsmOnly = 0;
 MapLoader* g_pProject = nullptr;
 
+namespace {
+
+// The linker's error line of a map that holds no memory map ("*** FATAL
+// ERROR L250: CODE SIZE LIMIT ..."): the log of a link that failed. Empty
+// for the map of a build.
+std::string FailedLinkError(const MapLoader& map) {
+    std::string error;
+    for (const TextLine& line : map.m_lines) {
+        const std::string& text = line.m_strText;
+        if (text.find("MAP OF MODULE") != std::string::npos) return std::string();
+        if (error.empty() && text.find("FATAL ERROR") != std::string::npos) {
+            const size_t first = text.find_first_not_of("* ");
+            const size_t last = text.find_last_not_of(" \r");
+            error = text.substr(first, last + 1 - first);
+        }
+    }
+    return error;
+}
+
+} // namespace
+
 CProjectLoader::CProjectLoader(ProjectLoaderView& view, ProjectSession& session)
     : m_strDisassemblerDir(platform::ExecutableDirectory()),
       m_strDisassemblyOutput(DisassemblyOutputPath()), m_view(view), m_session(session) {}
@@ -133,6 +154,18 @@ bool CProjectLoader::ReadMapAndProjectFile(const std::string& mapPath) {
         g_bLoadError = 0;
         platform::ShowMessage(kMapMissingText);
         OfferHexOnlyOpen();
+        return false;
+    }
+    const std::string failedLink = FailedLinkError(*map);
+    if (!failedLink.empty()) {
+        const std::string message = FillFormat(kFailedLinkFormat, {mapPath, failedLink});
+        // The image beside it, if any, is an earlier build's: it may be opened alone.
+        if (platform::PathExists(m_strHexPath)) {
+            Abandon(message);
+        } else {
+            CloseProject();
+            platform::ShowMessage(message);
+        }
         return false;
     }
     m_view.ClearWorkspaceTree();

@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "line_records.h"
 #include "listing_model.h"
 #include "listing_reader.h"
+#include "loaded_model.h"
 #include "loader_fakes.h"
 #include "message_service.h"
 #include "path_resolver.h"
@@ -185,4 +188,63 @@ TEST(KeilOpen, EveryProjectOpensOrStopsWithTheMessageOfItsProblem) {
     EXPECT_TRUE(bare.empty()) << bare.front();
     std::printf("%zu projects opened (%zu instructions attached), %zu stopped\n", opened,
                 instructions, stopped);
+}
+
+// Each built project whose map is replaced by the log a failed link leaves in
+// its place (the heading and the module list, then the linker's error):
+// Open names the log and the error once, and offers the image only while
+// there is one to take (the project's, then with it removed, one of its name
+// beside the project).
+TEST(KeilOpen, ALinkThatFailedIsNamedWithItsErrorAndNothingOpens) {
+    if (debuginfo_test::KeilProjectFolders().empty())
+        GTEST_SKIP() << debuginfo_test::KeilFixturesAbsentMessage();
+    namespace fs = std::filesystem;
+    const std::string error = "FATAL ERROR L250: CODE SIZE LIMIT IN RESTRICTED VERSION EXCEEDED";
+    debuginfo_test::TempFolder scratch;
+    debuginfo_test::CaseTally tally("projects whose link failed");
+    for (const std::string& original : debuginfo_test::RealProjectFiles()) {
+        SCOPED_TRACE(original);
+        const debuginfo_test::RealProjectFacts built =
+            debuginfo_test::ReadRealProjectFacts(original);
+        if (!built.Built()) {
+            tally.Skipped(original, built.WhyNotWhole());
+            continue;
+        }
+        const fs::path folder = fs::path(original).parent_path();
+        const std::string copy = scratch.Path(std::to_string(tally.CoveredCount()));
+        debuginfo_test::CopyFolder(folder.string(), copy);
+        const std::string project = copy + "/" + fs::relative(original, folder).string();
+        const std::string map = debuginfo_test::ReadRealProjectFacts(project).mapPath;
+        const std::string text = debuginfo_test::ReadWholeFile(map);
+        const size_t memoryMap = text.rfind('\n', text.find("MAP OF MODULE"));
+        ASSERT_NE(memoryMap, std::string::npos);
+        std::ofstream(map, std::ios::binary | std::ios::trunc)
+            << text.substr(0, memoryMap + 1) << "\n*** " << error
+            << "\n    MODULE:  C:\\KEIL\\C51\\LIB\\C51S.LIB (-----)\n    LIMIT:   0800H BYTES\n";
+        const debuginfo_test::RealProjectFacts facts =
+            debuginfo_test::ReadRealProjectFacts(project);
+        EXPECT_TRUE(facts.failedLink);
+        const std::string said = FillFormat(kFailedLinkFormat, {map, error});
+        for (const bool withImage : {true, false}) {
+            if (!withImage) fs::remove(facts.imagePath);
+            debuginfo_test::RecordingView view;
+            debuginfo_test::RecordingSession session;
+            CProjectLoader loader(view, session);
+            loader.m_strDisassemblerDir = VEXA_BIN_DIR;
+            loader.m_strDisassemblyOutput = scratch.Path("Corvex.out");
+            platform::RecordingMessageService messages;
+            messages.answers = {platform::MessageAnswer::Ok, platform::MessageAnswer::No};
+            view.dialogAnswers.push_back(project);
+            loader.OnFileOpen();
+            const std::vector<std::string> expected =
+                !debuginfo_test::ReadRealProjectFacts(project).imagePath.empty()
+                    ? std::vector<std::string>{said, kHexOnlyQuestion}
+                    : std::vector<std::string>{said};
+            EXPECT_EQ(messages.Texts(), expected);
+            EXPECT_FALSE(session.loaded);
+            EXPECT_TRUE(view.Calls("SetCodeMemoryEnd").empty());
+            EXPECT_EQ(g_pSymbolTable, nullptr);
+        }
+        tally.Covered();
+    }
 }
