@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 
 #include "intel_hex.h"
@@ -92,6 +93,27 @@ RealProjectFacts ReadRealProjectFacts(const std::string& project) {
     facts.imageIsMapsBuild =
         ImageMatchesCodeSegments(*bytes, segments, facts.mapPath, facts.imageDifference, leftOut);
     return facts;
+}
+
+size_t AppendEmptySymbolTables(const std::string& project) {
+    ProjectSettings settings;
+    CFileStruct files;
+    if (!ReadProjectFile(project, settings) || !ReadProjectGroupFiles(project, files)) return 0;
+    size_t appended = 0;
+    for (const ProjectModule& module : FindProjectModules(settings, files)) {
+        if (module.m_kind != ModuleKind::C) continue;
+        const std::string listing = ModuleListingPath(settings, module);
+        if (!platform::FileExists(listing)) continue;
+        const std::string text = ReadWholeFile(listing);
+        if (Contains(text, kListingTableRule)) continue;
+        const std::string end = Contains(text, "\r\n") ? "\r\n" : "\n";
+        std::ofstream(listing, std::ios::binary | std::ios::app)
+            << end << "NAME                                    CLASS   MSPACE  TYPE    OFFSET  SIZE"
+            << end << kListingTableRule << end << end << end << kListingTableEnd
+            << "   STATIC OVERLAYABLE" << end;
+        ++appended;
+    }
+    return appended;
 }
 
 std::vector<std::string> RealProjectFiles() {

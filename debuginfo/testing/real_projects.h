@@ -42,6 +42,12 @@ struct RealProjectFacts {
 
 RealProjectFacts ReadRealProjectFacts(const std::string& project);
 
+// Appends an empty symbol table (its heading and the line after it) to each
+// C listing of the project that has none, as the compiler writes one for a
+// module without symbols, so that a project built without the table opens
+// whole. The project should be a copy. How many listings got one.
+size_t AppendEmptySymbolTables(const std::string& project);
+
 // Every project file of the real projects, sorted.
 std::vector<std::string> RealProjectFiles();
 

@@ -248,3 +248,50 @@ TEST(KeilOpen, ALinkThatFailedIsNamedWithItsErrorAndNothingOpens) {
         tally.Covered();
     }
 }
+
+// Each built project with its build's image and every listing, copied with an
+// empty symbol table appended to each C listing that has none: it opens whole,
+// every module found under the name the map knows it by and attached to the
+// file the project names.
+TEST(KeilOpen, EveryBuiltProjectWithSymbolTablesOpensWhole) {
+    if (debuginfo_test::KeilProjectFolders().empty())
+        GTEST_SKIP() << debuginfo_test::KeilFixturesAbsentMessage();
+    namespace fs = std::filesystem;
+    debuginfo_test::TempFolder scratch;
+    debuginfo_test::CaseTally tally("projects opened whole with symbol tables");
+    size_t instructions = 0;
+    std::vector<std::string> bare;
+    for (const std::string& original : debuginfo_test::RealProjectFiles()) {
+        SCOPED_TRACE(original);
+        const debuginfo_test::RealProjectFacts facts =
+            debuginfo_test::ReadRealProjectFacts(original);
+        if (!facts.Built() || !facts.imageIsMapsBuild || !facts.listingsFound) {
+            tally.Skipped(original, facts.WhyNotWhole());
+            continue;
+        }
+        const fs::path folder = fs::path(original).parent_path();
+        const std::string copy = scratch.Path("copy" + std::to_string(tally.CoveredCount()));
+        debuginfo_test::CopyFolder(folder.string(), copy);
+        const std::string project = copy + "/" + fs::relative(original, folder).string();
+        debuginfo_test::AppendEmptySymbolTables(project);
+        ASSERT_TRUE(debuginfo_test::ReadRealProjectFacts(project).OpensWhole());
+
+        debuginfo_test::RecordingView view;
+        debuginfo_test::RecordingSession session;
+        CProjectLoader loader(view, session);
+        loader.m_strDisassemblerDir = VEXA_BIN_DIR;
+        loader.m_strDisassemblyOutput = scratch.Path("Corvex.out");
+        platform::RecordingMessageService messages;
+        view.dialogAnswers.push_back(project);
+        loader.OnFileOpen();
+        std::set<std::string> changed;
+        for (const std::string& text : messages.Texts())
+            EXPECT_TRUE(IsChangedSourceReport(loader, text, changed)) << text;
+        ASSERT_TRUE(session.loaded);
+        EXPECT_FALSE(session.hexOnly);
+        CheckLoadedProject(loader, instructions, bare);
+        loader.CloseProject();
+        tally.Covered();
+    }
+    EXPECT_TRUE(bare.empty()) << bare.front();
+}
