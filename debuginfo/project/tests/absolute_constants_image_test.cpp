@@ -18,7 +18,7 @@
 #include "map_code_segments.h"
 #include "path_resolver.h"
 #include "project_image.h"
-#include "project_paths.h"
+#include "real_projects.h"
 #include "test_support.h"
 
 using namespace debuginfo_test;
@@ -27,15 +27,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr uint32_t kBlock = 0x80;
-
-// The map Open reads for the project; empty when it has none.
-std::string ProjectMapPath(const ProjectSettings& settings) {
-    const std::string base = settings.m_strLstDir + settings.m_strOutName;
-    const std::string m51 = LocateProjectFile(settings.m_strProjectDir, base + ".M51");
-    const std::string map = LocateProjectFile(settings.m_strProjectDir, base + ".MAP");
-    if (!map.empty() && (m51.empty() || settings.m_strMapExt == "MAP")) return map;
-    return m51;
-}
 
 // Blocks of kBlock bytes, from the top of the address space down, where
 // neither the image has a byte nor the map a segment.
@@ -93,26 +84,25 @@ void Write(const std::string& path, const std::string& text) {
 
 TEST(ImageCheck, ConstantsPlacedAtAnAddressWithoutAValueAreNoDifference) {
     TempFolder scratch;
-    size_t edited = 0;
-    std::vector<std::string> skipped;
+    CaseTally tally("projects given constants at an address");
     std::set<bool> forms;
+    int copies = 0;
     for (const ProjectInFolder& candidate : ExampleAndRealProjects()) {
         SCOPED_TRACE(candidate.project);
-        ProjectCopy copy{candidate.folder, scratch.Path("copy" + std::to_string(edited)), ""};
+        ProjectCopy copy{candidate.folder, scratch.Path("copy" + std::to_string(++copies)), ""};
         CopyFolder(candidate.folder, copy.root);
         copy.project = copy.Of(candidate.project);
-        ProjectSettings settings;
-        ASSERT_TRUE(ReadProjectFile(copy.project, settings));
-        const std::string map = ProjectMapPath(settings);
-        const std::string imagePath = LocateProjectImage(settings).m_strPath;
-        auto image = std::make_unique<intelhex::Image>();
-        std::string why;
-        if (map.empty() || !intelhex::readFile(imagePath, *image, why) ||
-            !ImageMatchesCodeSegments(*image, ReadCodeSegments(MapLoader(map)), map, why)) {
-            skipped.push_back(candidate.project + (map.empty() ? ": no map" : ": " + why));
+        const RealProjectFacts facts = ReadRealProjectFacts(copy.project);
+        if (!facts.Built() || !facts.imageIsMapsBuild) {
+            tally.Skipped(candidate.project, facts.WhyNotWhole());
             fs::remove_all(copy.root);
             continue;
         }
+        const std::string& map = facts.mapPath;
+        const std::string& imagePath = facts.imagePath;
+        auto image = std::make_unique<intelhex::Image>();
+        std::string why;
+        ASSERT_TRUE(intelhex::readFile(imagePath, *image, why)) << why;
         const bool extended = platform::ToUpperKey(platform::ExtensionOf(map)) == ".MAP";
         forms.insert(extended);
         const std::vector<uint32_t> blocks =
@@ -158,10 +148,7 @@ TEST(ImageCheck, ConstantsPlacedAtAnAddressWithoutAValueAreNoDifference) {
             std::string::npos)
             << asked.messages[0];
         fs::remove_all(copy.root);
-        ++edited;
+        tally.Covered();
     }
-    for (const std::string& project : skipped)
-        std::printf("not this build's image, not compared: %s\n", project.c_str());
-    std::printf("%zu projects given constants at an address\n", edited);
     EXPECT_EQ(forms, (std::set<bool>{false, true}));
 }

@@ -14,7 +14,7 @@
 #include "loaded_model.h"
 #include "project_file.h"
 #include "project_messages.h"
-#include "project_paths.h"
+#include "real_projects.h"
 #include "test_support.h"
 
 using namespace debuginfo_test;
@@ -25,15 +25,6 @@ namespace {
 constexpr const char* kPastTarget =
     ", past the 128 bytes of internal data (0x00-0x7F) this target has";
 constexpr const char* kCannotRun = ": the program cannot run on it as it was built.";
-
-// The map Open reads for the project; empty when it has none.
-std::string ProjectMapPath(const ProjectSettings& settings) {
-    const std::string base = settings.m_strLstDir + settings.m_strOutName;
-    const std::string m51 = LocateProjectFile(settings.m_strProjectDir, base + ".M51");
-    const std::string map = LocateProjectFile(settings.m_strProjectDir, base + ".MAP");
-    if (!map.empty() && (m51.empty() || settings.m_strMapExt == "MAP")) return map;
-    return m51;
-}
 
 // The ?STACK line of the map's data memory map, and the word of its start
 // (the first in an extended map, the second in an .M51 map).
@@ -81,33 +72,28 @@ std::string Hex(uint32_t value, int digits) {
 
 TEST(InternalDataOpen, AStackOrIdataPast0x7FIsNamedOnceAndTheProjectStillOpens) {
     TempFolder scratch;
-    size_t edited = 0;
-    std::vector<std::string> skipped;
+    CaseTally tally("projects with their stack and IDATA moved past 0x7F");
     int copies = 0;
     for (const ProjectInFolder& candidate : ExampleAndRealProjects()) {
         SCOPED_TRACE(candidate.project);
         ProjectCopy copy{candidate.folder, scratch.Path("copy" + std::to_string(++copies)), ""};
         CopyFolder(candidate.folder, copy.root);
         copy.project = copy.Of(candidate.project);
-        ProjectSettings settings;
-        ASSERT_TRUE(ReadProjectFile(copy.project, settings));
-        const std::string map = ProjectMapPath(settings);
+        const RealProjectFacts facts = ReadRealProjectFacts(copy.project);
         const LoadedModel whole = copy.Open();
-        const std::string mapText = map.empty() ? std::string() : ReadWholeFile(map);
+        // Open stops at the question about an image of another build, before
+        // it reads on; the given projects fit, unless their map says otherwise.
+        std::vector<std::string> others = whole.messages;
+        EXPECT_EQ(TakePastTarget(others).size(),
+                  facts.imageIsMapsBuild && facts.stackStart > 0x7F ? 1u : 0u);
+        const std::string& map = facts.mapPath;
+        const std::string mapText = facts.Built() ? ReadWholeFile(map) : std::string();
         const std::vector<TextSpan> spans = SpansOf(mapText);
         const StackLine stack = FindStackLine(spans);
-        // The given projects fit, unless their map says otherwise.
-        std::vector<std::string> others = whole.messages;
-        EXPECT_EQ(TakePastTarget(others).size(), stack.line && stack.start > 0x7F ? 1u : 0u);
-        // Open stops at the question about an image of another build, before
-        // it reads on.
-        const bool foreignImage =
-            !whole.messages.empty() && (whole.messages[0].rfind("The image ", 0) == 0 ||
-                                        whole.messages[0].rfind("The project's image ", 0) == 0);
-        if (!stack.line || foreignImage) {
-            skipped.push_back(candidate.project + (map.empty()    ? ": no map"
-                                                   : foreignImage ? ": another build's image"
-                                                                  : ": no ?STACK"));
+        if (!facts.Built() || !facts.imageIsMapsBuild || !stack.line) {
+            tally.Skipped(candidate.project, stack.line || !facts.WhyNotWhole().empty()
+                                                 ? facts.WhyNotWhole()
+                                                 : "no ?STACK");
             fs::remove_all(copy.root);
             continue;
         }
@@ -157,11 +143,6 @@ TEST(InternalDataOpen, AStackOrIdataPast0x7FIsNamedOnceAndTheProjectStillOpens) 
         EXPECT_EQ(opened.messages, whole.messages);
         EXPECT_EQ(opened.loaded, whole.loaded);
         fs::remove_all(copy.root);
-        ++edited;
+        tally.Covered();
     }
-    for (const std::string& project : skipped)
-        std::printf("not moved: %s\n", project.c_str());
-    std::printf("%zu projects with their stack and IDATA moved past 0x7F\n", edited);
-    if (ExampleAndRealProjects().size() <= 2) GTEST_SKIP() << KeilFixturesAbsentMessage();
-    EXPECT_GT(edited, 2u);
 }
