@@ -92,6 +92,7 @@ TEST(ImageCheck, ConstantsPlacedAtAnAddressWithoutAValueAreNoDifference) {
         ProjectCopy copy{candidate.folder, scratch.Path("copy" + std::to_string(++copies)), ""};
         CopyFolder(candidate.folder, copy.root);
         copy.project = copy.Of(candidate.project);
+        AppendEmptySymbolTables(copy.project); // so that every built project opens whole
         const RealProjectFacts facts = ReadRealProjectFacts(copy.project);
         if (!facts.Built() || !facts.imageIsMapsBuild) {
             tally.Skipped(candidate.project, facts.WhyNotWhole());

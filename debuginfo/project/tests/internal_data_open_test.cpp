@@ -79,6 +79,7 @@ TEST(InternalDataOpen, AStackOrIdataPast0x7FIsNamedOnceAndTheProjectStillOpens) 
         ProjectCopy copy{candidate.folder, scratch.Path("copy" + std::to_string(++copies)), ""};
         CopyFolder(candidate.folder, copy.root);
         copy.project = copy.Of(candidate.project);
+        AppendEmptySymbolTables(copy.project); // so that every built project opens whole
         const RealProjectFacts facts = ReadRealProjectFacts(copy.project);
         const LoadedModel whole = copy.Open();
         // Open stops at the question about an image of another build, before
@@ -124,6 +125,7 @@ TEST(InternalDataOpen, AStackOrIdataPast0x7FIsNamedOnceAndTheProjectStillOpens) 
                                            kPastTarget + kCannotRun});
         EXPECT_EQ(opened.messages, whole.messages);
         EXPECT_EQ(opened.loaded, whole.loaded);
+        EXPECT_EQ(opened.loaded, facts.OpensWhole());
         ExpectSameModel(opened, whole, false);
 
         // IDATA past 0x7F with the stack where it was: both are named.
