@@ -51,8 +51,8 @@ protected:
         messages->shown.clear();
     }
 
-    // The three proofs that host and adapter are in step, each on its own
-    // command, with nothing to report.
+    // The proofs that host and adapter are in step, each on its own command,
+    // with nothing to report: what the user's next actions read.
     void ExpectLinkInStep() {
         messages->shown.clear();
         EXPECT_EQ(ReadPc(), Board().GetPc());
@@ -60,6 +60,14 @@ protected:
         EXPECT_EQ(ReadMemory(0, host.data(), 0x80, kSpaceInternalData), 0x80);
         Board().ReadMemory(SIMBOARD_IRAM, 0, board.data(), 0x80);
         EXPECT_EQ(host, board);
+        for (const auto& [space, memory] : {std::pair(kSpaceExternalData, SIMBOARD_XDATA),
+                                            std::pair(kSpaceCode, SIMBOARD_CODE_FLASH)}) {
+            host.assign(0x100, 0);
+            board.assign(0x100, 0);
+            EXPECT_EQ(ReadMemory(0, host.data(), 0x100, space), 0x100);
+            Board().ReadMemory(memory, 0, board.data(), 0x100);
+            EXPECT_EQ(host, board) << space;
+        }
         Board().SetPc(prog::kMain);
         ASSERT_EQ(OnDebugStep(), 1);
         const RunCompletion done = Finish();
