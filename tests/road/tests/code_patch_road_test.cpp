@@ -15,13 +15,13 @@
 #include "image_load.h"
 #include "line_tables.h"
 #include "project_messages.h"
+#include "real_projects.h"
 #include "run_commands.h"
 #include "run_lookups.h"
 #include "target_flags.h"
 #include "target_messages.h"
 #include "test_support.h"
 
-#include <cstdio>
 #include <memory>
 
 namespace road {
@@ -118,32 +118,22 @@ protected:
 
 TEST_F(CodePatchRoadTest, APatchedJumpIsNamedRunsAndIsForgottenWhenTheImageIsBack) {
     example_test::CopyExampleProject(copy, false);
-    std::vector<std::string> projects{copy.Path("BLINKY.UV2")};
-    const std::vector<std::string> folders = debuginfo_test::KeilProjectFolders();
-    if (folders.empty()) std::printf("%s\n", debuginfo_test::KeilFixturesAbsentMessage());
-    for (const std::string& folder : folders)
-        for (const std::string& project : debuginfo_test::FilesWithExtensions(folder, {".uv2"}))
-            projects.push_back(project);
+    std::string why;
+    ASSERT_TRUE(OpenProject(copy.Path("BLINKY.UV2")));
+    ASSERT_TRUE(PatchRoad(why)) << why;
 
-    size_t walked = 0;
-    bool exampleWalked = false;
-    for (const std::string& project : projects) {
+    debuginfo_test::CaseTally tally("real projects whose patched reset jump ran");
+    for (const std::string& project : debuginfo_test::RealProjectFiles()) {
         SCOPED_TRACE(project);
         messages->shown.clear();
-        std::string why = "it opens neither whole nor as a bare image";
-        if (OpenProject(project) && PatchRoad(why)) {
-            exampleWalked |= project == projects.front();
-            ++walked;
-        } else {
-            std::printf("skipped %s: %s\n", project.c_str(), why.c_str());
-        }
+        why = "it opens neither whole nor as a bare image";
+        if (!debuginfo_test::ReadRealProjectFacts(project).Built()) why = "it was never built";
+        if (OpenProject(project) && PatchRoad(why))
+            tally.Covered();
+        else
+            tally.Skipped(project, why);
         loader->CloseProject();
         if (HasFailure()) return;
-    }
-    std::printf("%zu of %zu projects walked\n", walked, projects.size());
-    EXPECT_TRUE(exampleWalked);
-    if (!folders.empty()) {
-        EXPECT_GT(walked, 1u) << "no real project was walked";
     }
 }
 
