@@ -31,6 +31,7 @@
 #include "flash_pane_operations.h"
 #include "host_memory.h"
 #include "image_load.h"
+#include "project_messages.h"
 #include "run_commands.h"
 #include "run_lookups.h"
 #include "symbol_lookup.h"
@@ -285,7 +286,9 @@ TEST_P(ExampleRoadTest, ACodeByteWrittenFromTheFlashPaneIsWhatTheNextStepRuns) {
         ASSERT_EQ(RunToLine("MAIN.C", 34).pc, kMainFirst);
         EXPECT_EQ(Run(OnDebugStep).pc, kMainSecond);
         EXPECT_EQ(BoardInternalBytes()[0x89], tmod);
-        EXPECT_EQ(Messages(), Texts{kFlashWriteOkText});
+        // The write named the patched byte once; the run said nothing more.
+        EXPECT_EQ(Messages(), (Texts{kFlashWriteOkText,
+                                     FillFormat(kCodeDiffersFormat, {"0x008B", g_strHexPath})}));
     }
 }
 
