@@ -207,11 +207,19 @@ int ParseM51File(MapLoader& loader, CSymbolTable& table, CSymbolDatabase& databa
     for (; index < lines.size(); ++index) {
         std::string_view line = lines[index].m_strText;
         builder.SetMapLine(lines[index].m_nLine);
-        if (builder.InModule()) {
+        const bool moduleStarts = ContainsText(line, kModuleStart);
+        if (builder.InModule() && !moduleStarts) {
             ParseM51ModuleLine(builder, line);
             continue;
         }
-        if (!ContainsText(line, kModuleStart)) continue;
+        if (!moduleStarts) continue;
+        if (builder.InModule()) {
+            // The open module has no ENDMOD: it was cut short, and its last
+            // source line lost the record that ended its code.
+            loader.m_faults.SetIncomplete();
+            builder.CutLastSourceLine();
+            builder.EndModule();
+        }
         LineTokenizer tokens(line);
         tokens.Next(kBlanks);
         tokens.Next(kBlanks);

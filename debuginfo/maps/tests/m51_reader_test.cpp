@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "line_records.h"
 #include "line_tokenizer.h"
 #include "test_support.h"
 #include "xdata_range.h"
@@ -305,5 +306,55 @@ TEST(MapReaders, ADamagedAddressRefusesItsLineAloneAndACutMapIsIncomplete) {
             ++damaged;
         }
         EXPECT_GT(damaged, 20u);
+    }
+}
+
+// Each module's line records: its name, then each record's line, address and kind.
+std::vector<std::string> ModuleRecords(const debuginfo_test::ParsedMap& map) {
+    std::vector<std::string> texts;
+    for (const auto& module : map.loader.m_moduleLineRecords) {
+        texts.push_back(module->m_strModuleName);
+        for (const CLineInfoInMapFormat& record : module->m_lines)
+            texts.push_back(std::to_string(record.m_nLine) + " " +
+                            std::to_string(record.m_dwAddress) + " " +
+                            std::to_string(record.m_nKind));
+    }
+    return texts;
+}
+
+// A module whose ENDMOD line is missing, in a map that still ends with the
+// linker's last line, says the map is incomplete, and the modules after it
+// keep their own line records: each ENDMOD of the demo map and of every real
+// project's .M51 map, taken out in turn.
+TEST(M51Reader, AModuleWithoutItsEndmodIsIncompleteDespiteTheLinkersLastLine) {
+    std::vector<std::string> maps = {DemoFolder() + "/demo.M51"};
+    for (const std::string& folder : debuginfo_test::KeilProjectFolders())
+        for (const std::string& map : debuginfo_test::FilesWithExtensions(folder, {".m51"}))
+            maps.push_back(map);
+    size_t realCases = 0;
+    for (const std::string& path : maps) {
+        SCOPED_TRACE(path);
+        const std::string text = debuginfo_test::ReadWholeFile(path);
+        const auto whole = ParseMapText(text, MapForm::M51);
+        ASSERT_FALSE(whole->loader.m_faults.m_bIncomplete);
+        for (size_t at = text.find("ENDMOD"); at != std::string::npos;
+             at = text.find("ENDMOD", at + 1)) {
+            const size_t begin = text.rfind('\n', at) + 1;
+            const size_t end = text.find('\n', at);
+            ASSERT_NE(end, std::string::npos);
+            std::string copy = text;
+            copy.erase(begin, end + 1 - begin);
+            const auto map = ParseMapText(copy, MapForm::M51);
+            EXPECT_TRUE(map->loader.m_faults.m_bIncomplete) << text.substr(begin, end - begin);
+            // (After the last module the linker's warnings would be read as its lines.)
+            if (text.find("---         MODULE", end) != std::string::npos) {
+                EXPECT_EQ(ModuleRecords(*map), ModuleRecords(*whole))
+                    << text.substr(begin, end - begin);
+            }
+            realCases += path != maps.front();
+        }
+    }
+    if (maps.size() > 1) {
+        EXPECT_GT(realCases, 0u) << "no real .M51 map has an ENDMOD line";
     }
 }
