@@ -69,13 +69,24 @@ std::optional<CaseTable> readCaseTable(const intelhex::Image& image, uint32_t st
     return table;
 }
 
-// The instructions and case tables reached from some start addresses.
+const SwitchHelper* switchHelperAt(const FlowHints& hints, uint16_t address) {
+    auto it = std::find_if(hints.switchHelpers.begin(), hints.switchHelpers.end(),
+                           [&](const SwitchHelper& h) { return h.address == address; });
+    return it == hints.switchHelpers.end() ? nullptr : &*it;
+}
+
+// The instructions and case tables reached from some start addresses. No two
+// of them share a byte: an instruction or a table that would share one with
+// what was taken before (or with the constant data of the hints) is not
+// taken, and flow goes no further there.
 struct Flow {
     Bits starts;
     Bits inside; // every byte of them but the first
     Bits tableBytes;
     std::vector<CaseTable> tables;
     std::vector<uint16_t> unreadTables;
+
+    Bits taken() const { return starts | inside | tableBytes; }
 
     // Whether this flow and `other` decode some byte differently.
     bool clashesWith(const Flow& other) const {
@@ -85,73 +96,145 @@ struct Flow {
     }
 };
 
-const SwitchHelper* switchHelperAt(const FlowHints& hints, uint16_t address) {
-    auto it = std::find_if(hints.switchHelpers.begin(), hints.switchHelpers.end(),
-                           [&](const SwitchHelper& h) { return h.address == address; });
-    return it == hints.switchHelpers.end() ? nullptr : &*it;
-}
+class Follower {
+public:
+    // `fixed`: bytes no instruction or table of this flow may take (constant
+    // data, and what an earlier flow took when `known` is that flow).
+    Follower(const intelhex::Image& image, const FlowHints& hints, const Bits& fixed,
+             const Flow* known = nullptr)
+        : m_image(image), m_hints(hints), m_fixed(fixed), m_known(known) {}
 
-std::unique_ptr<Flow> follow(const intelhex::Image& image, std::vector<uint32_t> pending,
-                             const FlowHints& hints) {
-    auto flow = std::make_unique<Flow>();
-    while (!pending.empty()) {
-        const uint32_t address = pending.back();
-        pending.pop_back();
-        if (!holdsInstruction(image, address) || flow->starts[address]) continue;
-        flow->starts.set(address);
+    // Takes the instruction at `address` without following it; false when it
+    // is no instruction or shares a byte with what is taken.
+    bool take(uint32_t address) {
+        if (!holdsInstruction(m_image, address)) return false;
+        if (flow.starts[address]) return true;
+        const uint32_t end = address + isa8051::opcodeInfo(m_image.bytes[address]).length;
+        if (!isFree(address, end)) return false;
+        flow.starts.set(address);
+        for (uint32_t a = address + 1; a < end; ++a)
+            flow.inside.set(a);
+        return true;
+    }
 
-        const uint8_t opcode = image.bytes[address];
-        const isa8051::OpcodeInfo& info = isa8051::opcodeInfo(opcode);
-        const uint32_t next = address + info.length;
-        for (uint32_t a = address + 1; a < next; ++a)
-            flow->inside.set(a);
-        const auto target = codeTarget(&image.bytes[address], static_cast<uint16_t>(address), info);
-        if (target) pending.push_back(*target);
-        const SwitchHelper* helper =
-            target && isCall(opcode) ? switchHelperAt(hints, *target) : nullptr;
-        if (!helper) {
-            if (!endsFlow(opcode)) pending.push_back(next);
-        } else if (auto table = readCaseTable(image, next, helper->valueBytes)) {
-            for (uint32_t a = table->start; a < table->end; ++a)
-                flow->tableBytes.set(a);
-            pending.insert(pending.end(), table->targets.begin(), table->targets.end());
-            flow->tables.push_back(std::move(*table));
-        } else if (next < intelhex::kImageSize) {
-            flow->unreadTables.push_back(static_cast<uint16_t>(next));
+    // Follows the code from `pending` (the last first), taking what fits.
+    void follow(std::vector<uint32_t> pending) {
+        while (!pending.empty()) {
+            const uint32_t address = pending.back();
+            pending.pop_back();
+            if (address >= intelhex::kImageSize || m_followed[address]) continue;
+            if (m_known && m_known->starts[address]) continue; // followed there already
+            if (!take(address)) {
+                clashed = clashed || touchesFixed(address);
+                continue;
+            }
+            m_followed.set(address);
+            next(address, pending);
         }
     }
-    return flow;
-}
+
+    Flow flow;
+    // Flow reached an instruction that shares a byte with the fixed ones.
+    bool clashed = false;
+
+private:
+    bool touchesFixed(uint32_t address) const {
+        if (!holdsInstruction(m_image, address)) return false;
+        const uint32_t end = address + isa8051::opcodeInfo(m_image.bytes[address]).length;
+        for (uint32_t a = address; a < end; ++a)
+            if (m_fixed[a]) return true;
+        return false;
+    }
+
+    bool isFree(uint32_t from, uint32_t to) const {
+        for (uint32_t a = from; a < to; ++a)
+            if (m_fixed[a] || flow.starts[a] || flow.inside[a] || flow.tableBytes[a]) return false;
+        return true;
+    }
+
+    void next(uint32_t address, std::vector<uint32_t>& pending) {
+        const uint8_t opcode = m_image.bytes[address];
+        const isa8051::OpcodeInfo& info = isa8051::opcodeInfo(opcode);
+        const uint32_t after = address + info.length;
+        const auto target =
+            codeTarget(&m_image.bytes[address], static_cast<uint16_t>(address), info);
+        const SwitchHelper* helper =
+            target && isCall(opcode) ? switchHelperAt(m_hints, *target) : nullptr;
+        // The fall-through is pushed last, so that straight-line code is
+        // taken before the places its jumps lead to.
+        if (target) pending.push_back(*target);
+        if (!helper) {
+            if (!endsFlow(opcode)) pending.push_back(after);
+            return;
+        }
+        auto table = readCaseTable(m_image, after, helper->valueBytes);
+        if (table && isFree(table->start, table->end)) {
+            for (uint32_t a = table->start; a < table->end; ++a)
+                flow.tableBytes.set(a);
+            pending.insert(pending.end(), table->targets.rbegin(), table->targets.rend());
+            flow.tables.push_back(std::move(*table));
+        } else if (after < intelhex::kImageSize) {
+            flow.unreadTables.push_back(static_cast<uint16_t>(after));
+        }
+    }
+
+    const intelhex::Image& m_image;
+    const FlowHints& m_hints;
+    const Bits& m_fixed;
+    const Flow* m_known;
+    Bits m_followed;
+};
 
 } // namespace
 
 CodeFlow followCode(const intelhex::Image& image, const FlowHints& hints) {
-    std::vector<uint32_t> known(hints.codeStarts.begin(), hints.codeStarts.end());
-    if (image.present[kResetVector]) known.push_back(kResetVector);
-    const std::unique_ptr<Flow> main = follow(image, known, hints);
+    Bits constants;
+    for (const ConstantRange& range : hints.constants)
+        for (uint32_t a = range.first; a <= range.last; ++a)
+            constants.set(a);
 
+    // The places the map says code begins are taken first, then what they
+    // and the reset vector reach: where flows disagree, the map's wins.
+    Follower main(image, hints, constants);
+    std::vector<uint32_t> known;
+    for (uint16_t start : hints.codeStarts)
+        if (main.take(start)) known.push_back(start);
+    std::reverse(known.begin(), known.end());
+    main.follow(known);
+    if (image.present[kResetVector]) main.follow({kResetVector});
+
+    // Each vector's flow alone, against the constants and what the main flow took.
+    const Bits mainTaken = constants | main.flow.taken();
     std::vector<uint16_t> vectors;
-    std::vector<std::unique_ptr<Flow>> flows;
+    std::vector<std::unique_ptr<Follower>> flows;
     for (uint16_t vector : kInterruptVectors) {
         if (!image.present[vector]) continue;
         vectors.push_back(vector);
-        flows.push_back(follow(image, {vector}, hints));
+        flows.push_back(std::make_unique<Follower>(image, hints, mainTaken, &main.flow));
+        flows.back()->follow({vector});
     }
     CodeFlow result;
+    Flow taken = main.flow;
     auto take = [&result](Flow& flow) {
         result.starts |= flow.starts;
         std::move(flow.tables.begin(), flow.tables.end(), std::back_inserter(result.tables));
         result.unreadTables.insert(result.unreadTables.end(), flow.unreadTables.begin(),
                                    flow.unreadTables.end());
     };
-    take(*main);
     for (size_t i = 0; i < vectors.size(); ++i) {
-        bool overlaid = main->inside[vectors[i]] || main->tableBytes[vectors[i]] ||
-                        flows[i]->clashesWith(*main);
+        Flow& flow = flows[i]->flow;
+        const bool onMainCode = main.flow.starts[vectors[i]];
+        bool overlaid = mainTaken[vectors[i]] && !onMainCode;
+        overlaid = overlaid || flows[i]->clashed || flow.clashesWith(taken);
         for (size_t j = 0; j < vectors.size(); ++j)
-            overlaid = overlaid || (j != i && flows[j]->inside[vectors[i]]);
-        if (!overlaid) take(*flows[i]);
+            overlaid = overlaid || (j != i && flows[j]->flow.inside[vectors[i]]);
+        if (overlaid) continue;
+        taken.starts |= flow.starts;
+        taken.inside |= flow.inside;
+        taken.tableBytes |= flow.tableBytes;
+        take(flow);
     }
+    take(main.flow);
     return result;
 }
 

@@ -11,10 +11,19 @@
 // inside an instruction reached from another vector, or when an instruction
 // reached from it and one reached from 0000H (or a hint's code start, or
 // their case tables, below) overlap with different starts.
-// Every instruction flow reaches is written, also where two of them overlap.
+// No two lines share a byte: flow takes an instruction only where none taken
+// before holds any of its bytes, and goes no further where it reaches one
+// that does (a jump into an operand, or data read as code); the bytes left
+// over are swept (below). An interrupt vector's flow that meets the main
+// flow's instructions out of step is not taken at all.
 //
 // Hints (flow_hints.h) from the program's linker map add to this: flow also
-// starts at every code start they name, as 0000H does, and a call (LCALL,
+// starts at every code start they name, and these come first: each start's
+// own instruction is taken before any flow is followed, then flow from the
+// starts, then from 0000H, so that where two flows disagree the one the map
+// supports wins and the other's bytes are data. The constant data they name
+// is never read as an instruction (flow stops before it) and is written as
+// data lines of up to 4 bytes from the range's first byte. A call (LCALL,
 // ACALL) of a switch helper they name does not go on after itself: the case
 // table that follows the call is read (code_flow.h: entries of the case's
 // code address, high byte first, and its value, up to a 0000H address and

@@ -5,7 +5,9 @@
 #include "extended_map_reader.h"
 #include "intel_hex.h"
 #include "m51_reader.h"
+#include "map_code_segments.h"
 #include "map_loader.h"
+#include "project_image.h"
 #include "symbol_table.h"
 #include "xdata_range.h"
 
@@ -144,7 +146,7 @@ TEST(KeilImages, CodePlacesOfTheMapStartInstructionsAndCaseTablesAreData) {
     if (maps.empty()) GTEST_SKIP() << "no real projects at " << VEXA_KEIL_FIXTURES;
     const std::map<std::string, uint32_t> valueBytes = {
         {"?C?CCASE", 1}, {"?C?ICASE", 2}, {"?C?LCASE", 4}};
-    size_t places = 0, cases = 0;
+    size_t places = 0, cases = 0, otherBuilds = 0;
     for (const fs::path& path : maps) {
         SCOPED_TRACE(path.string());
         const fs::path hex = imageOfMap(path);
@@ -153,6 +155,11 @@ TEST(KeilImages, CodePlacesOfTheMapStartInstructionsAndCaseTablesAreData) {
         std::string error;
         ASSERT_TRUE(intelhex::readFile(hex.string(), *image, error)) << error;
         const ReadMap map(path);
+        // Another build's image need not hold the code where this map places it.
+        if (!ImageMatchesCodeSegments(*image, ReadCodeSegments(map.loader), path.string(), error)) {
+            ++otherBuilds;
+            continue;
+        }
         std::map<uint32_t, disasm8051::ListingLine> lines;
         for (const disasm8051::ListingLine& line :
              disasm8051::disassemble(*image, CodeFlowHints(map.loader, map.table, &map.database)))
@@ -200,7 +207,8 @@ TEST(KeilImages, CodePlacesOfTheMapStartInstructionsAndCaseTablesAreData) {
         }
     }
     EXPECT_GT(places, 0u);
-    std::printf("%zu code places, %zu case tables\n", places, cases);
+    std::printf("%zu code places, %zu case tables; %zu images of other builds left out\n", places,
+                cases, otherBuilds);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <set>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -24,7 +25,8 @@ bool ReadSegmentLine(std::string_view line, CodeSegment& segment) {
     if (!first) return false;
     std::optional<std::string_view> start = first;
     std::optional<std::string_view> length;
-    if (*first == kM51CodeType) {
+    const bool m51 = *first == kM51CodeType;
+    if (m51) {
         // .M51: CODE START LENGTH RELOCATION NAME
         start = tokens.Next(kBlanks);
         length = tokens.Next(kBlanks);
@@ -32,8 +34,11 @@ bool ReadSegmentLine(std::string_view line, CodeSegment& segment) {
         // .MAP: START STOP LENGTH ALIGN RELOCATION CLASS NAME
         tokens.Next(kBlanks);
         length = tokens.Next(kBlanks);
-        for (auto rest = tokens.Next(kBlanks); rest; rest = tokens.Next(kBlanks))
-            if (*rest == kGapMark) return false;
+    }
+    std::vector<std::string_view> rest;
+    for (auto word = tokens.Next(kBlanks); word; word = tokens.Next(kBlanks)) {
+        if (*word == kGapMark) return false;
+        rest.push_back(*word);
     }
     if (!start || !length) return false;
     const auto startValue = ReadHexField(*start);
@@ -41,6 +46,12 @@ bool ReadSegmentLine(std::string_view line, CodeSegment& segment) {
     if (!startValue || !lengthValue) return false;
     segment.m_dwStart = *startValue;
     segment.m_dwLength = *lengthValue;
+    const size_t classAt = m51 ? 0 : 2;
+    const size_t nameAt = m51 ? 1 : 3;
+    segment.m_strClass = m51                     ? std::string(kM51CodeType)
+                         : rest.size() > classAt ? std::string(rest[classAt])
+                                                 : "";
+    segment.m_strName = rest.size() > nameAt ? std::string(rest[nameAt]) : "";
     return true;
 }
 
