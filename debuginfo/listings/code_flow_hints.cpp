@@ -20,6 +20,11 @@ bool IsConstantSegment(const CodeSegment& segment) {
 
 bool IsConstantDataSegment(const CodeSegment& segment, const std::vector<uint32_t>& codeStarts) {
     if (!IsConstantSegment(segment) || segment.m_dwLength == 0) return false;
+    // "?CO?MODULE?N": an absolute segment, such as an assembler module's
+    // "CSEG AT 0" or a C constant placed "_at_" an address.
+    const std::string& name = segment.m_strName;
+    const bool absolute = name.rfind("?CO?", 0) == 0 && name.find('?', 4) != std::string::npos;
+    if (!absolute) return true;
     const uint64_t end = uint64_t(segment.m_dwStart) + segment.m_dwLength;
     auto inside = [&](uint32_t address) { return address >= segment.m_dwStart && address < end; };
     return std::none_of(std::begin(kVectors), std::end(kVectors), inside) &&

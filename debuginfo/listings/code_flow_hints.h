@@ -14,9 +14,9 @@
 #include "symbol_table.h"
 
 // Whether a segment of the code memory map holds constant data: class CONST,
-// a ?CO? segment or ?C_INITSEG, not empty, holding neither a vector address
-// (an assembler module's absolute ?CO? segment at a vector is its jump) nor
-// one of `codeStarts`.
+// a ?CO? segment or ?C_INITSEG, not empty. An absolute ?CO? segment
+// ("?CO?MODULE?N") that holds a vector address or one of `codeStarts` is
+// code: an assembler module's jump at a vector, or its code placed "AT".
 bool IsConstantDataSegment(const CodeSegment& segment, const std::vector<uint32_t>& codeStarts);
 
 // The start of every function of the code memory map and the address of
