@@ -85,24 +85,20 @@ struct Flow {
     Bits tableBytes;
     std::vector<CaseTable> tables;
     std::vector<uint16_t> unreadTables;
-
-    Bits taken() const { return starts | inside | tableBytes; }
-
-    // Whether this flow and `other` decode some byte differently.
-    bool clashesWith(const Flow& other) const {
-        return (starts & (other.inside | other.tableBytes)).any() ||
-               (inside & (other.starts | other.tableBytes)).any() ||
-               (tableBytes & (other.starts | other.inside)).any();
-    }
 };
 
 class Follower {
 public:
-    // `fixed`: bytes no instruction or table of this flow may take (constant
-    // data, and what an earlier flow took when `known` is that flow).
+    // `fixed`: bytes no instruction or table may take (constant data).
+    // `known`: a flow followed before; this one stops where it meets that
+    // one's instructions, which lead on to what that one reached already.
     Follower(const intelhex::Image& image, const FlowHints& hints, const Bits& fixed,
              const Flow* known = nullptr)
         : m_image(image), m_hints(hints), m_fixed(fixed), m_known(known) {}
+
+    // Makes this flow take every instruction and table it reaches outside
+    // the fixed bytes, also where they share bytes.
+    void takeEverything() { m_everything = true; }
 
     // Takes the instruction at `address` without following it; false when it
     // is no instruction or shares a byte with what is taken.
@@ -110,11 +106,19 @@ public:
         if (!holdsInstruction(m_image, address)) return false;
         if (flow.starts[address]) return true;
         const uint32_t end = address + isa8051::opcodeInfo(m_image.bytes[address]).length;
-        if (!isFree(address, end)) return false;
+        if (!isFree(address, end) && !(m_everything && !touchesFixed(address, end))) return false;
         flow.starts.set(address);
         for (uint32_t a = address + 1; a < end; ++a)
             flow.inside.set(a);
         return true;
+    }
+
+    // Takes a case table another flow read, where it fits.
+    void takeTable(const CaseTable& table) {
+        if (!isFree(table.start, table.end)) return;
+        for (uint32_t a = table.start; a < table.end; ++a)
+            flow.tableBytes.set(a);
+        flow.tables.push_back(table);
     }
 
     // Follows the code from `pending` (the last first), taking what fits.
@@ -122,26 +126,20 @@ public:
         while (!pending.empty()) {
             const uint32_t address = pending.back();
             pending.pop_back();
-            if (address >= intelhex::kImageSize || m_followed[address]) continue;
-            if (m_known && m_known->starts[address]) continue; // followed there already
-            if (!take(address)) {
-                clashed = clashed || touchesFixed(address);
-                continue;
-            }
+            if (address >= intelhex::kImageSize || m_followed[address] || !take(address)) continue;
             m_followed.set(address);
             next(address, pending);
         }
     }
 
     Flow flow;
-    // Flow reached an instruction that shares a byte with the fixed ones.
-    bool clashed = false;
+    // The instructions flow reached from the instruction before them (not
+    // from a call, which may not return there).
+    Bits fallenInto;
 
 private:
-    bool touchesFixed(uint32_t address) const {
-        if (!holdsInstruction(m_image, address)) return false;
-        const uint32_t end = address + isa8051::opcodeInfo(m_image.bytes[address]).length;
-        for (uint32_t a = address; a < end; ++a)
+    bool touchesFixed(uint32_t from, uint32_t to) const {
+        for (uint32_t a = from; a < to; ++a)
             if (m_fixed[a]) return true;
         return false;
     }
@@ -164,11 +162,19 @@ private:
         // taken before the places its jumps lead to.
         if (target) pending.push_back(*target);
         if (!helper) {
-            if (!endsFlow(opcode)) pending.push_back(after);
+            if (endsFlow(opcode)) return;
+            pending.push_back(after);
+            if (!isCall(opcode) && after < intelhex::kImageSize) fallenInto.set(after);
+            return;
+        }
+        auto known = std::find_if(flow.tables.begin(), flow.tables.end(),
+                                  [&](const CaseTable& t) { return t.start == after; });
+        if (known != flow.tables.end()) {
+            pending.insert(pending.end(), known->targets.rbegin(), known->targets.rend());
             return;
         }
         auto table = readCaseTable(m_image, after, helper->valueBytes);
-        if (table && isFree(table->start, table->end)) {
+        if (table && (m_everything || isFree(table->start, table->end))) {
             for (uint32_t a = table->start; a < table->end; ++a)
                 flow.tableBytes.set(a);
             pending.insert(pending.end(), table->targets.rbegin(), table->targets.rend());
@@ -182,6 +188,7 @@ private:
     const FlowHints& m_hints;
     const Bits& m_fixed;
     const Flow* m_known;
+    bool m_everything = false;
     Bits m_followed;
 };
 
@@ -193,48 +200,76 @@ CodeFlow followCode(const intelhex::Image& image, const FlowHints& hints) {
         for (uint32_t a = range.first; a <= range.last; ++a)
             constants.set(a);
 
-    // The places the map says code begins are taken first, then what they
-    // and the reset vector reach: where flows disagree, the map's wins.
+    // Everything flow reaches from the map's code starts and the reset
+    // vector, and from each interrupt vector alone, shared bytes and all.
+    std::vector<uint32_t> roots(hints.codeStarts.begin(), hints.codeStarts.end());
+    if (image.present[kResetVector]) roots.push_back(kResetVector);
     Follower main(image, hints, constants);
-    std::vector<uint32_t> known;
-    for (uint16_t start : hints.codeStarts)
-        if (main.take(start)) known.push_back(start);
-    std::reverse(known.begin(), known.end());
-    main.follow(known);
-    if (image.present[kResetVector]) main.follow({kResetVector});
-
-    // Each vector's flow alone, against the constants and what the main flow took.
-    const Bits mainTaken = constants | main.flow.taken();
+    main.takeEverything();
+    main.follow(roots);
     std::vector<uint16_t> vectors;
     std::vector<std::unique_ptr<Follower>> flows;
     for (uint16_t vector : kInterruptVectors) {
         if (!image.present[vector]) continue;
         vectors.push_back(vector);
-        flows.push_back(std::make_unique<Follower>(image, hints, mainTaken, &main.flow));
+        flows.push_back(std::make_unique<Follower>(image, hints, constants, &main.flow));
+        flows.back()->takeEverything();
         flows.back()->follow({vector});
     }
-    CodeFlow result;
-    Flow taken = main.flow;
-    auto take = [&result](Flow& flow) {
-        result.starts |= flow.starts;
-        std::move(flow.tables.begin(), flow.tables.end(), std::back_inserter(result.tables));
-        result.unreadTables.insert(result.unreadTables.end(), flow.unreadTables.begin(),
-                                   flow.unreadTables.end());
-    };
+    // A vector inside an instruction or a case table reached from elsewhere
+    // is no vector: the linker placed code over it.
+    Bits reached = main.flow.starts, reachedFallenInto = main.fallenInto & main.flow.starts;
+    Bits inside = main.flow.inside, tableBytes = main.flow.tableBytes;
+    bool shared = (reached & inside).any() || ((reached | inside) & tableBytes).any();
+    std::vector<CaseTable> tables = main.flow.tables;
+    std::vector<uint16_t> unreadTables = main.flow.unreadTables;
     for (size_t i = 0; i < vectors.size(); ++i) {
-        Flow& flow = flows[i]->flow;
-        const bool onMainCode = main.flow.starts[vectors[i]];
-        bool overlaid = mainTaken[vectors[i]] && !onMainCode;
-        overlaid = overlaid || flows[i]->clashed || flow.clashesWith(taken);
+        bool overlaid = main.flow.inside[vectors[i]] || main.flow.tableBytes[vectors[i]];
         for (size_t j = 0; j < vectors.size(); ++j)
             overlaid = overlaid || (j != i && flows[j]->flow.inside[vectors[i]]);
         if (overlaid) continue;
-        taken.starts |= flow.starts;
-        taken.inside |= flow.inside;
-        taken.tableBytes |= flow.tableBytes;
-        take(flow);
+        const Flow& flow = flows[i]->flow;
+        roots.push_back(vectors[i]);
+        shared = shared ||
+                 ((reached | inside | tableBytes) & (flow.inside | flow.tableBytes)).any() ||
+                 ((inside | tableBytes) & flow.starts).any() || (flow.starts & flow.inside).any() ||
+                 ((flow.starts | flow.inside) & flow.tableBytes).any();
+        reached |= flow.starts;
+        inside |= flow.inside;
+        tableBytes |= flow.tableBytes;
+        reachedFallenInto |= flows[i]->fallenInto & reached;
+        tables.insert(tables.end(), flow.tables.begin(), flow.tables.end());
+        unreadTables.insert(unreadTables.end(), flow.unreadTables.begin(), flow.unreadTables.end());
     }
-    take(main.flow);
+    CodeFlow result;
+    if (!shared) { // nothing to choose between
+        result.starts = reached;
+        result.tables = std::move(tables);
+        result.unreadTables = std::move(unreadTables);
+        return result;
+    }
+
+    // Where two of them share a byte, one is taken, in this order: the map's
+    // code starts, the case tables, what flow reached from the instruction
+    // before it, what flow from the code starts and the reset vector reached
+    // otherwise (a place reached only by a jump, or after a call, may be
+    // data read as code), the rest. The other is data.
+    Follower taken(image, hints, constants);
+    for (uint16_t start : hints.codeStarts)
+        taken.take(start);
+    for (const CaseTable& table : tables)
+        taken.takeTable(table);
+    const Bits tiers[] = {reachedFallenInto, main.flow.starts, reached};
+    for (const Bits& tier : tiers)
+        for (uint32_t a = 0; a < intelhex::kImageSize; ++a)
+            if (tier[a]) taken.take(a);
+    // Following again through what was taken notes the switch calls whose
+    // table could not be taken.
+    taken.follow(roots);
+
+    result.starts = taken.flow.starts;
+    result.tables = std::move(taken.flow.tables);
+    result.unreadTables = std::move(taken.flow.unreadTables);
     return result;
 }
 
