@@ -244,6 +244,27 @@ TEST(CodeFlow, NoTwoLinesShareAByteAndTheMapsCodeWinsWhereFlowsDisagree) {
                                        "0200 020104 LJMP   0104H\n");
 }
 
+TEST(CodeFlow, WithoutAMapAnInstructionReachedFromTheOneBeforeWinsOverAJumpIntoIt) {
+    // The helper at 0200H reads the bytes after its call and goes on at
+    // 010DH. Read as code, those bytes jump to 010CH, whose MOV DPTR would
+    // swallow the two NOPs reached from the helper: the NOPs win.
+    const std::string listing = listingOf({
+        {0x0000, {0x02, 0x01, 0x00}},
+        {0x0100, {0x12, 0x02, 0x00, 0x21, 0x0C}},
+        {0x010C, {0x90, 0x00, 0x00, 0x22}},
+        {0x0200, {0x02, 0x01, 0x0D}},
+    });
+    EXPECT_NE(listing.find("0103 210C AJMP   L010C\n"
+                           "010C ; LABEL L010C\n"
+                           "010C 90 DB     90H\n"
+                           "010D ; LABEL L010D\n"
+                           "010D 00 NOP\n"
+                           "010E 00 NOP\n"
+                           "010F 22 RET\n"),
+              std::string::npos)
+        << listing;
+}
+
 // A switch calls a helper that reads the case table after the call and
 // jumps to the case: flow goes on at the cases, never after the call, and
 // the table is data, one line per entry. Case 0 holds a switch on a long
