@@ -106,7 +106,7 @@ public:
         if (!holdsInstruction(m_image, address)) return false;
         if (flow.starts[address]) return true;
         const uint32_t end = address + isa8051::opcodeInfo(m_image.bytes[address]).length;
-        if (!isFree(address, end) && !(m_everything && !touchesFixed(address, end))) return false;
+        if (m_everything ? touchesFixed(address, end) : !isFree(address, end)) return false;
         flow.starts.set(address);
         for (uint32_t a = address + 1; a < end; ++a)
             flow.inside.set(a);
