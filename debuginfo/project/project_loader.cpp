@@ -20,6 +20,27 @@
 int g_bAsmOnly = 0;
 MapLoader* g_pProject = nullptr;
 
+namespace {
+
+// The linker's error line of a map that holds no memory map ("*** FATAL
+// ERROR L250: CODE SIZE LIMIT ..."): the log of a link that failed. Empty
+// for the map of a build.
+std::string FailedLinkError(const MapLoader& map) {
+    std::string error;
+    for (const TextLine& line : map.m_lines) {
+        const std::string& text = line.m_strText;
+        if (text.find("MAP OF MODULE") != std::string::npos) return std::string();
+        if (error.empty() && text.find("FATAL ERROR") != std::string::npos) {
+            const size_t first = text.find_first_not_of("* ");
+            const size_t last = text.find_last_not_of(" \r");
+            error = text.substr(first, last + 1 - first);
+        }
+    }
+    return error;
+}
+
+} // namespace
+
 CProjectLoader::CProjectLoader(ProjectLoaderView& view, ProjectSession& session)
     : m_strDisassemblerDir(platform::ExecutableDirectory()),
       m_strDisassemblyOutput(DisassemblyOutputPath()), m_view(view), m_session(session) {}
@@ -99,24 +120,15 @@ void CProjectLoader::OnFileOpen() {
     std::string mapPath;
     m_bM51Exists = m_bMapExists = false;
     if (m_bFromProjectFile) {
-        const std::string base = m_settings.m_strLstDir + m_settings.m_strOutName;
-        const std::string m51 =
-            LocateProjectFile(m_settings.m_strProjectDir, base + ".M51", {ListingFolder()});
-        const std::string map =
-            LocateProjectFile(m_settings.m_strProjectDir, base + ".MAP", {ListingFolder()});
         // A map that is there but is no file to read is reported when it is read.
-        m_bM51Exists = !m51.empty();
-        m_bMapExists = !map.empty();
-        if (m_bM51Exists && m_bMapExists) {
-            if (m_settings.m_strMapExt == "MAP")
-                m_bM51Exists = false;
-            else
-                m_bMapExists = false;
-        }
-        mapPath = m_bMapExists ? map : m51;
+        mapPath = ProjectMapPath(m_settings);
+        m_bMapExists = platform::EqualsNoCase(platform::ExtensionOf(mapPath), ".MAP");
+        m_bM51Exists = !mapPath.empty() && !m_bMapExists;
     }
     if (!m_bM51Exists && !m_bMapExists && !m_bHexOnly) {
         platform::ShowMessage(kNoMapText);
+        // A project never built has no image either: there is nothing to open.
+        if (!platform::PathExists(imagePath)) return;
         m_bHexOnly = true;
     }
     m_session.SetHexOnly(m_bHexOnly);
@@ -142,6 +154,18 @@ bool CProjectLoader::ReadMapAndProjectFile(const std::string& mapPath) {
         g_bLoadError = 0;
         platform::ShowMessage(kMapMissingText);
         OfferHexOnlyOpen();
+        return false;
+    }
+    const std::string failedLink = FailedLinkError(*map);
+    if (!failedLink.empty()) {
+        const std::string message = FillFormat(kFailedLinkFormat, {mapPath, failedLink});
+        // The image beside it, if any, is an earlier build's: it may be opened alone.
+        if (platform::PathExists(m_strHexPath)) {
+            Abandon(message);
+        } else {
+            CloseProject();
+            platform::ShowMessage(message);
+        }
         return false;
     }
     m_view.ClearWorkspaceTree();
@@ -225,10 +249,6 @@ bool CProjectLoader::LoadDisassembly() {
     }
     m_view.SetCodeMemoryEnd(CodeEndAddressText(*m_pDisasmLoader));
     return true;
-}
-
-std::string CProjectLoader::ListingFolder() const {
-    return LocateProjectFile(m_settings.m_strProjectDir, m_settings.m_strLstDir);
 }
 
 std::string CProjectLoader::OutputFolder() const {

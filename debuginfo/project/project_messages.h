@@ -36,6 +36,11 @@ constexpr const char* kIncompleteFileFormat =
 constexpr const char* kRefusedLinesFormat =
     "These lines of %s could not be read and were left out:";
 constexpr const char* kMoreRefusedLinesText = " more lines could not be read.";
+// The linker's log of a link that failed, in place of a map: the log, its
+// error line.
+constexpr const char* kFailedLinkFormat =
+    "%s is the log of a link that failed: \"%s\". It holds no memory map: the project has no "
+    "build to open.\nProject Compile Again";
 constexpr const char* kHexOnlyQuestion = "Do you want to open only hex file?";
 // The project's own image is not the build its map describes: the image, and
 // where the two first differ (naming the map). Yes goes on with the image.

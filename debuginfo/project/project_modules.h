@@ -42,7 +42,9 @@ struct ProjectModule {
 };
 
 // The modules among the group files of a project, in project order. A C
-// module is named after its file; an assembler module after the NAME of its
+// module is named as its listing's heading says it was compiled, else after
+// its file (the compiler replaces a blank or a byte of another code page in
+// the file's name by "_": "delay .c" is DELAY_); an assembler module after the NAME of its
 // source (found through the project's file list, moved projects included) or
 // of its listing, else after its file (the start-up file STARTUP.A51 is then
 // ?C_STARTUP).
@@ -54,3 +56,8 @@ std::vector<ProjectModule> FindProjectModules(const ProjectSettings& settings,
 // projects included (see LocateProjectFile), else the path as written.
 std::string ModuleListingPath(const ProjectSettings& settings, const ProjectModule& module);
 std::string ModuleSourcePath(const ProjectSettings& settings, const ProjectModule& module);
+
+// The linker map Open reads: OutName + ".M51" or ".MAP" in the listing folder
+// (found as the project's other files are); when both exist the project
+// file's map kind chooses. Empty when neither exists.
+std::string ProjectMapPath(const ProjectSettings& settings);

@@ -9,17 +9,16 @@
 #include <bitset>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include "code_flow_hints.h"
 #include "intel_hex.h"
-#include "listing_reader.h"
 #include "loaded_model.h"
 #include "loader_fakes.h"
 #include "map_code_segments.h"
 #include "message_service.h"
 #include "project_image.h"
+#include "real_projects.h"
 #include "test_support.h"
 
 using namespace debuginfo_test;
@@ -27,21 +26,6 @@ using namespace debuginfo_test;
 namespace {
 
 using Bytes = std::bitset<intelhex::kImageSize>;
-
-// Appends an empty symbol table to every C listing below `folder` that has none.
-void AppendEmptySymbolTables(const std::string& folder) {
-    for (const std::string& path : FilesWithExtensions(folder, {".lst"})) {
-        const std::string text = ReadWholeFile(path);
-        if (text.find("C51 COMPILER") == std::string::npos ||
-            text.find(kListingTableRule) != std::string::npos)
-            continue;
-        std::ofstream(path, std::ios::binary | std::ios::app)
-            << "\r\nNAME                                    CLASS   MSPACE  TYPE    OFFSET  "
-               "SIZE\r\n"
-            << kListingTableRule << "\r\n\r\n\r\n"
-            << kListingTableEnd << "   STATIC OVERLAYABLE\r\n";
-    }
-}
 
 // The bytes word of an instruction row: the first word after its bold address.
 std::string BytesOfRow(const std::string& row) {
@@ -132,13 +116,13 @@ TEST(KeilListings, EveryImageByteIsInOneRowAndTheMapsCodeAndConstantsShowAsTheMa
     const std::vector<std::string> folders = KeilProjectFolders();
     if (folders.empty()) GTEST_SKIP() << KeilFixturesAbsentMessage();
     TempFolder scratch;
-    int opened = 0, skipped = 0;
+    CaseTally tally("projects whose listings show every image byte once");
     for (const std::string& folder : folders) {
         const std::string copy = scratch.Path(std::filesystem::path(folder).filename().string());
         CopyFolder(folder, copy);
-        AppendEmptySymbolTables(copy);
         for (const std::string& project : FilesWithExtensions(copy, {".uv2"})) {
             SCOPED_TRACE(project);
+            AppendEmptySymbolTables(project);
             RecordingView view;
             RecordingSession session;
             CProjectLoader loader(view, session);
@@ -149,19 +133,17 @@ TEST(KeilListings, EveryImageByteIsInOneRowAndTheMapsCodeAndConstantsShowAsTheMa
             platform::RecordingMessageService messages;
             view.dialogAnswers.push_back(project);
             loader.OnFileOpen();
-            const bool full = session.loaded && !session.hexOnly && loader.m_pMapLoader;
-            std::printf("%s: %s\n", project.substr(scratch.Root().size()).c_str(),
-                        full ? "opened" : "did not open fully");
-            if (full) {
-                ++opened;
+            const std::string name = project.substr(scratch.Root().size() + 1);
+            if (session.loaded && !session.hexOnly && loader.m_pMapLoader) {
+                tally.Covered();
+                std::printf("%s\n", name.c_str());
                 CheckListings(loader, g_ListingModel);
             } else {
-                ++skipped;
-                std::printf("  %s\n", messages.shown.empty() ? "" : messages.shown[0].text.c_str());
+                tally.Skipped(name, "does not open: " + (messages.shown.empty()
+                                                             ? std::string("no message")
+                                                             : messages.shown[0].text));
             }
             loader.CloseProject();
         }
     }
-    std::printf("%d projects checked, %d did not open fully\n", opened, skipped);
-    EXPECT_GT(opened, 0);
 }
