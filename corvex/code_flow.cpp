@@ -103,8 +103,8 @@ public:
     // Takes the instruction at `address` without following it; false when it
     // is no instruction or shares a byte with what is taken.
     bool take(uint32_t address) {
-        if (!holdsInstruction(m_image, address)) return false;
         if (flow.starts[address]) return true;
+        if (!holdsInstruction(m_image, address)) return false;
         const uint32_t end = address + isa8051::opcodeInfo(m_image.bytes[address]).length;
         if (m_everything ? touchesFixed(address, end) : !isFree(address, end)) return false;
         flow.starts.set(address);
@@ -126,7 +126,8 @@ public:
         while (!pending.empty()) {
             const uint32_t address = pending.back();
             pending.pop_back();
-            if (address >= intelhex::kImageSize || m_followed[address] || !take(address)) continue;
+            if (address >= intelhex::kImageSize || m_followed[address]) continue;
+            if ((m_known && m_known->starts[address]) || !take(address)) continue;
             m_followed.set(address);
             next(address, pending);
         }
