@@ -75,10 +75,11 @@ const SwitchHelper* switchHelperAt(const FlowHints& hints, uint16_t address) {
     return it == hints.switchHelpers.end() ? nullptr : &*it;
 }
 
-// The instructions and case tables reached from some start addresses. No two
-// of them share a byte: an instruction or a table that would share one with
-// what was taken before (or with the constant data of the hints) is not
-// taken, and flow goes no further there.
+// The instructions and case tables reached from some start addresses. None
+// of them holds a constant byte of the hints, and unless the flow takes
+// everything, no two of them share a byte: an instruction or a table that
+// would share one with what was taken before is not taken, and flow goes no
+// further there.
 struct Flow {
     Bits starts;
     Bits inside; // every byte of them but the first
