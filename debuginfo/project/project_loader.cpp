@@ -344,7 +344,7 @@ bool CProjectLoader::TranslateSrcLines(const ProjectModule& module, const LSTLoa
     // nothing about this build: the map's lines are C lines then.
     std::string directivePath;
     if (!CompiledThroughSrc(listing, directivePath)) return true;
-    const std::string besideObjects = m_settings.m_strOutDir + module.m_strBase + ".SRC";
+    const std::string besideObjects = m_settings.m_strOutDir + module.m_strFileBase + ".SRC";
     std::string path = directivePath.empty() ? besideObjects : directivePath;
     std::string found = LocateProjectFile(m_settings.m_strProjectDir, path, {OutputFolder()});
     if (found.empty() && path != besideObjects)

@@ -130,9 +130,11 @@ std::vector<ProjectModule> FindProjectModules(const ProjectSettings& settings,
         if (module.m_kind == ModuleKind::None) continue;
         module.m_strBase = platform::FileNameOf(file.m_strPath);
         module.m_strSourceName = module.m_strBase + file.m_strExt;
-        auto path = settings.m_mapSourcePaths.find(module.m_strSourceName);
-        module.m_strSourcePath =
-            path != settings.m_mapSourcePaths.end() ? path->second : file.m_strPath + file.m_strExt;
+        const std::string written =
+            file.m_strName.empty() ? file.m_strPath + file.m_strExt : file.m_strName;
+        module.m_strFileBase = RemoveFileExtension(platform::FileNameOf(written));
+        auto path = settings.m_mapWrittenPaths.find(module.m_strSourceName);
+        module.m_strSourcePath = path != settings.m_mapWrittenPaths.end() ? path->second : written;
         module.m_strModuleName = module.m_strBase;
         if (module.m_kind == ModuleKind::C) {
             const std::string name = CompiledModuleNameIn(ModuleListingPath(settings, module));
@@ -150,7 +152,7 @@ std::vector<ProjectModule> FindProjectModules(const ProjectSettings& settings,
 
 std::string ModuleListingPath(const ProjectSettings& settings, const ProjectModule& module) {
     const std::string& dir = settings.m_strProjectDir;
-    return FoundOrAsWritten(dir, settings.m_strLstDir + module.m_strBase + ".lst",
+    return FoundOrAsWritten(dir, settings.m_strLstDir + module.m_strFileBase + ".lst",
                             {LocateProjectFile(dir, settings.m_strLstDir)});
 }
 

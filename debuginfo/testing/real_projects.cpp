@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -114,6 +115,15 @@ size_t AppendEmptySymbolTables(const std::string& project) {
         ++appended;
     }
     return appended;
+}
+
+std::string CopyWithSymbolTables(const std::string& project, const std::string& to) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(project).parent_path();
+    CopyFolder(folder.string(), to);
+    const std::string copy = (fs::path(to) / fs::relative(project, folder)).string();
+    AppendEmptySymbolTables(copy);
+    return copy;
 }
 
 std::vector<std::string> RealProjectFiles() {

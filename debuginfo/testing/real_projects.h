@@ -48,6 +48,10 @@ RealProjectFacts ReadRealProjectFacts(const std::string& project);
 // whole. The project should be a copy. How many listings got one.
 size_t AppendEmptySymbolTables(const std::string& project);
 
+// Copies the folder of `project` to `to` and appends empty symbol tables to
+// the copy's listings. The copy's project file.
+std::string CopyWithSymbolTables(const std::string& project, const std::string& to);
+
 // Every project file of the real projects, sorted.
 std::vector<std::string> RealProjectFiles();
 

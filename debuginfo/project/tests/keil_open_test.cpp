@@ -256,7 +256,6 @@ TEST(KeilOpen, ALinkThatFailedIsNamedWithItsErrorAndNothingOpens) {
 TEST(KeilOpen, EveryBuiltProjectWithSymbolTablesOpensWhole) {
     if (debuginfo_test::KeilProjectFolders().empty())
         GTEST_SKIP() << debuginfo_test::KeilFixturesAbsentMessage();
-    namespace fs = std::filesystem;
     debuginfo_test::TempFolder scratch;
     debuginfo_test::CaseTally tally("projects opened whole with symbol tables");
     size_t instructions = 0;
@@ -269,11 +268,8 @@ TEST(KeilOpen, EveryBuiltProjectWithSymbolTablesOpensWhole) {
             tally.Skipped(original, facts.WhyNotWhole());
             continue;
         }
-        const fs::path folder = fs::path(original).parent_path();
-        const std::string copy = scratch.Path("copy" + std::to_string(tally.CoveredCount()));
-        debuginfo_test::CopyFolder(folder.string(), copy);
-        const std::string project = copy + "/" + fs::relative(original, folder).string();
-        debuginfo_test::AppendEmptySymbolTables(project);
+        const std::string project = debuginfo_test::CopyWithSymbolTables(
+            original, scratch.Path("copy" + std::to_string(tally.CoveredCount())));
         ASSERT_TRUE(debuginfo_test::ReadRealProjectFacts(project).OpensWhole());
 
         debuginfo_test::RecordingView view;
