@@ -1,5 +1,7 @@
 #include "path_resolver.h"
 
+#include "code_pages.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <dirent.h>
@@ -123,7 +125,7 @@ size_t SameCaseCharacters(const std::string& entry, const std::string& name) {
 // written ("main.lst" finds "main.LST" before "Main.LST"), the first in
 // sorted order of those equally near. Folders on the way must be folders;
 // `mustBeDirectory` says so. Empty when there is none.
-std::string MatchComponent(const std::string& dir, const std::string& name, bool mustBeDirectory) {
+std::string MatchName(const std::string& dir, const std::string& name, bool mustBeDirectory) {
     auto fits = [&](const std::string& entry) {
         std::string full = JoinPath(dir, entry);
         return mustBeDirectory ? IsDirectory(full) : Exists(full);
@@ -139,6 +141,19 @@ std::string MatchComponent(const std::string& dir, const std::string& name, bool
         }
     }
     return nearest;
+}
+
+// The entry `name` stands for as written, else as the same name read in one
+// of the Windows code pages (a project file saved on a Chinese Windows names
+// in GBK bytes a file that a Linux checkout holds under its UTF-8 name).
+std::string MatchComponent(const std::string& dir, const std::string& name, bool mustBeDirectory) {
+    std::string entry = MatchName(dir, name, mustBeDirectory);
+    if (!entry.empty()) return entry;
+    for (const std::string& converted : NamesInWindowsCodePages(name)) {
+        entry = MatchName(dir, converted, mustBeDirectory);
+        if (!entry.empty()) return entry;
+    }
+    return std::string();
 }
 
 // "C:\Tools\INC\REG51.H" as a path under the root of this file system,

@@ -15,7 +15,6 @@
 #include "my_quillet_app.h"
 #include "pc_model.h"
 #include "project_loader.h"
-#include "project_messages.h"
 #include "real_projects.h"
 #include "run_lookups.h"
 #include "scintilla_wnd.h"
@@ -236,7 +235,8 @@ TEST_F(RealProjects, CodeLinesMarkedAndThePcRowWhereTheBoardIs) {
         OpenProject(project);
         if (!facts.Built() && facts.imagePath.empty()) {
             EXPECT_FALSE(g_bProjectLoaded);
-            EXPECT_EQ(messages.Texts(), std::vector<std::string>{kNoMapText});
+            EXPECT_EQ(messages.Texts(),
+                      std::vector<std::string>{debuginfo_test::NoMapMessage(facts.settings)});
             messages.shown.clear();
             tally.Skipped(project, facts.WhyNotWhole());
             continue;

@@ -126,7 +126,15 @@ void CProjectLoader::OnFileOpen() {
         m_bM51Exists = !mapPath.empty() && !m_bMapExists;
     }
     if (!m_bM51Exists && !m_bMapExists && !m_bHexOnly) {
-        platform::ShowMessage(kNoMapText);
+        std::string message = kNoMapText;
+        if (m_bFromProjectFile) {
+            const std::string dir = m_settings.m_strProjectDir;
+            const std::string base = m_settings.m_strLstDir + m_settings.m_strOutName;
+            message += "\n" + FillFormat(kMapsLookedForFormat,
+                                         {platform::ResolvePathForDisplay(dir, base + ".M51"),
+                                          platform::ResolvePathForDisplay(dir, base + ".MAP")});
+        }
+        platform::ShowMessage(message);
         // A project never built has no image either: there is nothing to open.
         if (!platform::PathExists(imagePath)) return;
         m_bHexOnly = true;

@@ -39,7 +39,10 @@ struct ProjectModule {
     std::string m_strSourceName; // upper case with extension, as the project lists it
     std::string m_strSourcePath; // as the project file writes it, in its case
     std::string m_strBase;       // the file's upper-case name without extension
-    std::string m_strFileBase;   // the file's name without extension, in its case
+    // The file's name without extension, in its case; for a name written in
+    // another code page, the UTF-8 name of the file found for it (and the
+    // two names above follow it).
+    std::string m_strFileBase;
 };
 
 // The modules among the group files of a project, in project order. A C

@@ -42,6 +42,9 @@ struct RealProjectFacts {
 
 RealProjectFacts ReadRealProjectFacts(const std::string& project);
 
+// What Open says of a project without a map: the two maps it looked for.
+std::string NoMapMessage(const ProjectSettings& settings);
+
 // Appends an empty symbol table (its heading and the line after it) to each
 // C listing of the project that has none, as the compiler writes one for a
 // module without symbols, so that a project built without the table opens

@@ -149,7 +149,8 @@ TEST(KeilOpen, EveryProjectOpensOrStopsWithTheMessageOfItsProblem) {
         ++stopped;
         if (facts.mapPath.empty()) {
             // Never built: said once; the image opens alone when there is one.
-            EXPECT_EQ(texts, std::vector<std::string>{kNoMapText});
+            EXPECT_EQ(texts,
+                      std::vector<std::string>{debuginfo_test::NoMapMessage(facts.settings)});
             EXPECT_EQ(session.loaded, !facts.imagePath.empty());
             EXPECT_EQ(disassembled, !facts.imagePath.empty());
             EXPECT_TRUE(session.hexOnly || !session.loaded);
