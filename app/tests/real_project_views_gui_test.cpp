@@ -19,6 +19,7 @@
 #include "run_lookups.h"
 #include "scintilla_wnd.h"
 #include "sim_board.h"
+#include "source_facts.h"
 #include "source_window.h"
 #include "source_windows.h"
 #include "target_flags.h"
@@ -242,11 +243,11 @@ TEST_F(RealProjects, CodeLinesMarkedAndThePcRowWhereTheBoardIs) {
             continue;
         }
         ASSERT_TRUE(g_bProjectLoaded) << ::testing::PrintToString(messages.Texts());
-        // A program whose stack lies past the target's internal RAM cannot run there.
-        if (facts.Built() && !facts.FitsInternalRam()) {
+        // A program whose stack lies past the board's internal RAM cannot run there.
+        if (std::string why; !BoardRunsProgram(project, why)) {
             Command(cmd::kClose);
             messages.shown.clear();
-            tally.Skipped(project, "its stack lies past the target's 128 bytes of internal RAM");
+            tally.Skipped(project, why);
             continue;
         }
         tally.Covered();

@@ -1,8 +1,7 @@
 // What the files of a real project say about it, read before a test opens
 // it, so that a test over every real project expects of each one what its
 // own files allow: whether it was ever built, whether its image is the build
-// its map describes, whether its listings carry the symbol table, whether
-// its program fits the target's internal RAM.
+// its map describes, whether its listings carry the symbol table.
 #pragma once
 
 #include <map>
@@ -26,7 +25,6 @@ struct RealProjectFacts {
     std::string imageDifference;
     bool listingsFound = true;      // every C module's listing exists
     bool listingsWithTables = true; // and every one carries the symbol table
-    int stackStart = -1;            // the map's ?STACK segment, -1 without one
 
     // Linked: a map that holds a memory map.
     bool Built() const { return !mapPath.empty() && !failedLink; }
@@ -34,8 +32,6 @@ struct RealProjectFacts {
     bool OpensWhole() const {
         return Built() && imageIsMapsBuild && listingsFound && listingsWithTables;
     }
-    // Its program's stack lies in the target's 128 bytes of internal RAM.
-    bool FitsInternalRam() const { return stackStart >= 0 && stackStart < 0x80; }
     // Why a test that needs `OpensWhole` passes it by, "" when it does not.
     std::string WhyNotWhole() const;
 };
