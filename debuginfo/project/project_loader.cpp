@@ -128,7 +128,7 @@ void CProjectLoader::OnFileOpen() {
     if (!m_bM51Exists && !m_bMapExists && !m_bHexOnly) {
         std::string message = kNoMapText;
         if (m_bFromProjectFile) {
-            const std::string dir = m_settings.m_strProjectDir;
+            const std::string& dir = m_settings.m_strProjectDir;
             const std::string base = m_settings.m_strLstDir + m_settings.m_strOutName;
             message += "\n" + FillFormat(kMapsLookedForFormat,
                                          {platform::ResolvePathForDisplay(dir, base + ".M51"),
