@@ -5,12 +5,19 @@
 
 #include <set>
 #include <string_view>
+#include <vector>
 
 namespace {
 
 constexpr std::string_view kBlanks = " \t\f\r";
 constexpr std::string_view kGapMark = "**GAP**";
 constexpr std::string_view kM51CodeType = "CODE";
+constexpr std::string_view kM51Absolute = "ABSOLUTE";
+constexpr std::string_view kConstantSegmentMark = "?CO?";
+
+bool IsConstantName(std::string_view name) {
+    return name.rfind(kConstantSegmentMark, 0) == 0;
+}
 
 bool EndsCodeMap(std::string_view line) {
     return ContainsText(line, kDataMemoryHeading) || ContainsText(line, kXdataMemoryHeading) ||
@@ -28,12 +35,26 @@ bool ReadSegmentLine(std::string_view line, CodeSegment& segment) {
         // .M51: CODE START LENGTH RELOCATION NAME
         start = tokens.Next(kBlanks);
         length = tokens.Next(kBlanks);
+        const auto relocation = tokens.Next(kBlanks);
+        const auto name = tokens.Next(kBlanks);
+        segment.m_bAbsoluteConstant = relocation == kM51Absolute && name && IsConstantName(*name);
     } else {
-        // .MAP: START STOP LENGTH ALIGN RELOCATION CLASS NAME
+        // .MAP: START STOP LENGTH ALIGN RELOCATION CLASS NAME; an absolute
+        // segment's relocation is "AT.." or "OFFS..".
         tokens.Next(kBlanks);
         length = tokens.Next(kBlanks);
-        for (auto rest = tokens.Next(kBlanks); rest; rest = tokens.Next(kBlanks))
-            if (*rest == kGapMark) return false;
+        std::vector<std::string_view> rest;
+        for (auto word = tokens.Next(kBlanks); word; word = tokens.Next(kBlanks)) {
+            if (*word == kGapMark) return false;
+            rest.push_back(*word);
+        }
+        if (rest.size() >= 4) {
+            const std::string_view relocation = rest[1];
+            const bool absolute =
+                relocation.rfind("AT", 0) == 0 || relocation.rfind("OFFS", 0) == 0;
+            segment.m_bAbsoluteConstant =
+                absolute && (rest[2] == "CONST" || IsConstantName(rest[3]));
+        }
     }
     if (!start || !length) return false;
     const auto startValue = ReadHexField(*start);

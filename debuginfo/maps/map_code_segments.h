@@ -11,6 +11,10 @@
 struct CodeSegment {
     uint32_t m_dwStart = 0;
     uint32_t m_dwLength = 0;
+    // Constants placed at an absolute address (class CONST or a "?CO?"
+    // segment): a code array declared at an address without a value has
+    // such a segment and no bytes.
+    bool m_bAbsoluteConstant = false;
 };
 
 // The segments of the map's code memory map in map order, read from an .M51

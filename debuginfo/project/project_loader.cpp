@@ -6,6 +6,7 @@
 #include "listing_model.h"
 #include "listing_reader.h"
 #include "m51_reader.h"
+#include "map_internal_data.h"
 #include "map_module_names.h"
 #include "message_service.h"
 #include "path_resolver.h"
@@ -267,6 +268,12 @@ bool CProjectLoader::LoadModules() {
     const InstructionOrder order = OrderInstructions(m_pDisasmLoader->m_mapInstructions);
     DropLinesPastImage(*m_pMapLoader, *g_pSymbolTable, order.m_nEnd);
     ShowFileFaults(m_pMapLoader->m_faults, m_pMapLoader->m_strPath);
+    // A program whose stack lies past the target's internal data runs into
+    // returns to nowhere: said once, and the project opens all the same.
+    const std::string pastTarget = InternalDataPastTarget(ReadInternalDataUse(*m_pMapLoader));
+    if (!pastTarget.empty())
+        platform::ShowMessage(
+            FillFormat(kInternalDataPastTargetFormat, {m_pMapLoader->m_strPath, pastTarget}));
     for (const ProjectModule& module : m_modules)
         if (!LoadModule(module, order)) return false;
     return true;

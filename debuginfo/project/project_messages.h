@@ -58,6 +58,11 @@ constexpr const char* kChangedSourceFormat =
 constexpr const char* kCodePastSourceEndFormat =
     "The map places code on %s of %s, which has %s lines: that code is shown without a "
     "source line.";
+// The map places the stack or other internal data past the target's 128
+// bytes: the map, and what it places where ("starts the stack at 0x85").
+constexpr const char* kInternalDataPastTargetFormat =
+    "The map %s %s, past the 128 bytes of internal data (0x00-0x7F) this target has: the "
+    "program cannot run on it as it was built.";
 
 // `format` with each "%s" replaced by the next of `parts`, in order.
 inline std::string FillFormat(const char* format, std::initializer_list<std::string> parts) {
