@@ -15,11 +15,11 @@
 #include "my_quillet_app.h"
 #include "pc_model.h"
 #include "project_loader.h"
-#include "project_messages.h"
 #include "real_projects.h"
 #include "run_lookups.h"
 #include "scintilla_wnd.h"
 #include "sim_board.h"
+#include "source_facts.h"
 #include "source_window.h"
 #include "source_windows.h"
 #include "target_flags.h"
@@ -236,17 +236,18 @@ TEST_F(RealProjects, CodeLinesMarkedAndThePcRowWhereTheBoardIs) {
         OpenProject(project);
         if (!facts.Built() && facts.imagePath.empty()) {
             EXPECT_FALSE(g_bProjectLoaded);
-            EXPECT_EQ(messages.Texts(), std::vector<std::string>{kNoMapText});
+            EXPECT_EQ(messages.Texts(),
+                      std::vector<std::string>{debuginfo_test::NoMapMessage(facts.settings)});
             messages.shown.clear();
             tally.Skipped(project, facts.WhyNotWhole());
             continue;
         }
         ASSERT_TRUE(g_bProjectLoaded) << ::testing::PrintToString(messages.Texts());
-        // A program whose stack lies past the target's internal RAM cannot run there.
-        if (facts.Built() && !facts.FitsInternalRam()) {
+        // A program whose stack lies past the board's internal RAM cannot run there.
+        if (std::string why; !BoardRunsProgram(project, why)) {
             Command(cmd::kClose);
             messages.shown.clear();
-            tally.Skipped(project, "its stack lies past the target's 128 bytes of internal RAM");
+            tally.Skipped(project, why);
             continue;
         }
         tally.Covered();

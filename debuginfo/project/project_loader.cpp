@@ -127,7 +127,15 @@ void CProjectLoader::OnFileOpen() {
         m_bM51Exists = !mapPath.empty() && !m_bMapExists;
     }
     if (!m_bM51Exists && !m_bMapExists && !m_bHexOnly) {
-        platform::ShowMessage(kNoMapText);
+        std::string message = kNoMapText;
+        if (m_bFromProjectFile) {
+            const std::string& dir = m_settings.m_strProjectDir;
+            const std::string base = m_settings.m_strLstDir + m_settings.m_strOutName;
+            message += "\n" + FillFormat(kMapsLookedForFormat,
+                                         {platform::ResolvePathForDisplay(dir, base + ".M51"),
+                                          platform::ResolvePathForDisplay(dir, base + ".MAP")});
+        }
+        platform::ShowMessage(message);
         // A project never built has no image either: there is nothing to open.
         if (!platform::PathExists(imagePath)) return;
         m_bHexOnly = true;
@@ -351,7 +359,7 @@ bool CProjectLoader::TranslateSrcLines(const ProjectModule& module, const LSTLoa
     // nothing about this build: the map's lines are C lines then.
     std::string directivePath;
     if (!CompiledThroughSrc(listing, directivePath)) return true;
-    const std::string besideObjects = m_settings.m_strOutDir + module.m_strBase + ".SRC";
+    const std::string besideObjects = m_settings.m_strOutDir + module.m_strFileBase + ".SRC";
     std::string path = directivePath.empty() ? besideObjects : directivePath;
     std::string found = LocateProjectFile(m_settings.m_strProjectDir, path, {OutputFolder()});
     if (found.empty() && path != besideObjects)

@@ -11,6 +11,8 @@ constexpr const char* kOpenFailedCaption = "FIle Open Failed";
 constexpr const char* kProjectFileFailedText = "Uv2 project file";
 constexpr const char* kNotHexFileText = "Read Only HEX File";
 constexpr const char* kNoMapText = "M51 File & MAP FIle Both Not Exist\nProject Compile Again";
+// The line after it: where the two maps were looked for.
+constexpr const char* kMapsLookedForFormat = "Neither %s nor %s exists.";
 constexpr const char* kMapMissingText = "M51 File don't Exist\nStop Project Loading";
 constexpr const char* kProjectFileReopenText = "U2V File don't Open\nStop Project Loading";
 constexpr const char* kFileCorruptedFormat = "%s file is corrupted";

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "code_pages.h"
 #include "path_resolver.h"
 #include "project_paths.h"
 #include "regular_file.h"
@@ -130,9 +131,22 @@ std::vector<ProjectModule> FindProjectModules(const ProjectSettings& settings,
         if (module.m_kind == ModuleKind::None) continue;
         module.m_strBase = platform::FileNameOf(file.m_strPath);
         module.m_strSourceName = module.m_strBase + file.m_strExt;
-        auto path = settings.m_mapSourcePaths.find(module.m_strSourceName);
-        module.m_strSourcePath =
-            path != settings.m_mapSourcePaths.end() ? path->second : file.m_strPath + file.m_strExt;
+        const std::string written =
+            file.m_strName.empty() ? file.m_strPath + file.m_strExt : file.m_strName;
+        module.m_strFileBase = RemoveFileExtension(platform::FileNameOf(written));
+        auto path = settings.m_mapWrittenPaths.find(module.m_strSourceName);
+        module.m_strSourcePath = path != settings.m_mapWrittenPaths.end() ? path->second : written;
+        // A name written in another code page is known by the name of the file
+        // found for it, in UTF-8, as the source windows name it.
+        if (!platform::IsUtf8(written)) {
+            const std::string found =
+                LocateProjectFile(settings.m_strProjectDir, module.m_strSourcePath);
+            if (!found.empty()) {
+                module.m_strFileBase = RemoveFileExtension(platform::FileNameOf(found));
+                module.m_strBase = platform::ToUpperKey(module.m_strFileBase);
+                module.m_strSourceName = module.m_strBase + file.m_strExt;
+            }
+        }
         module.m_strModuleName = module.m_strBase;
         if (module.m_kind == ModuleKind::C) {
             const std::string name = CompiledModuleNameIn(ModuleListingPath(settings, module));
@@ -150,7 +164,7 @@ std::vector<ProjectModule> FindProjectModules(const ProjectSettings& settings,
 
 std::string ModuleListingPath(const ProjectSettings& settings, const ProjectModule& module) {
     const std::string& dir = settings.m_strProjectDir;
-    return FoundOrAsWritten(dir, settings.m_strLstDir + module.m_strBase + ".lst",
+    return FoundOrAsWritten(dir, settings.m_strLstDir + module.m_strFileBase + ".lst",
                             {LocateProjectFile(dir, settings.m_strLstDir)});
 }
 

@@ -4,15 +4,19 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
+#include "code_pages.h"
 #include "intel_hex.h"
 #include "listing_reader.h"
 #include "map_code_segments.h"
 #include "map_loader.h"
 #include "path_resolver.h"
 #include "project_image.h"
+#include "project_messages.h"
 #include "project_modules.h"
 #include "regular_file.h"
 #include "test_support.h"
@@ -114,6 +118,25 @@ size_t AppendEmptySymbolTables(const std::string& project) {
         ++appended;
     }
     return appended;
+}
+
+std::string CopyWithSymbolTables(const std::string& project, const std::string& to) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(project).parent_path();
+    CopyFolder(folder.string(), to);
+    const std::string copy = (fs::path(to) / fs::relative(project, folder)).string();
+    AppendEmptySymbolTables(copy);
+    return copy;
+}
+
+std::string NoMapMessage(const ProjectSettings& settings) {
+    const std::string base = settings.m_strLstDir + settings.m_strOutName;
+    const std::string m51 =
+        platform::ResolvePathForDisplay(settings.m_strProjectDir, base + ".M51");
+    const std::string map =
+        platform::ResolvePathForDisplay(settings.m_strProjectDir, base + ".MAP");
+    return std::string(kNoMapText) + "\nNeither " + platform::DisplayText(m51) + " nor " +
+           platform::DisplayText(map) + " exists.";
 }
 
 std::vector<std::string> RealProjectFiles() {

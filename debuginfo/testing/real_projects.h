@@ -1,8 +1,8 @@
 // What the files of a real project say about it, read before a test opens
 // it, so that a test over every real project expects of each one what its
 // own files allow: whether it was ever built, whether its image is the build
-// its map describes, whether its listings carry the symbol table, whether
-// its program fits the target's internal RAM.
+// its map describes, whether its listings carry the symbol table, where its
+// stack starts.
 #pragma once
 
 #include <map>
@@ -34,19 +34,24 @@ struct RealProjectFacts {
     bool OpensWhole() const {
         return Built() && imageIsMapsBuild && listingsFound && listingsWithTables;
     }
-    // Its program's stack lies in the target's 128 bytes of internal RAM.
-    bool FitsInternalRam() const { return stackStart >= 0 && stackStart < 0x80; }
     // Why a test that needs `OpensWhole` passes it by, "" when it does not.
     std::string WhyNotWhole() const;
 };
 
 RealProjectFacts ReadRealProjectFacts(const std::string& project);
 
+// What Open says of a project without a map: the two maps it looked for.
+std::string NoMapMessage(const ProjectSettings& settings);
+
 // Appends an empty symbol table (its heading and the line after it) to each
 // C listing of the project that has none, as the compiler writes one for a
 // module without symbols, so that a project built without the table opens
 // whole. The project should be a copy. How many listings got one.
 size_t AppendEmptySymbolTables(const std::string& project);
+
+// Copies the folder of `project` to `to` and appends empty symbol tables to
+// the copy's listings. The copy's project file.
+std::string CopyWithSymbolTables(const std::string& project, const std::string& to);
 
 // Every project file of the real projects, sorted.
 std::vector<std::string> RealProjectFiles();

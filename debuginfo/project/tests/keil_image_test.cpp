@@ -123,67 +123,71 @@ TEST(KeilProjectImages, EachImageHoldsTheBytesItsMapPlacesAndNoOther) {
 // project, first another build's (one byte more than the map places), then
 // the right one.
 TEST(KeilProjectImages, AMissingImageIsNamedAndOnlyThisBuildsImageTakesItsPlace) {
-    const std::vector<std::string> folders = debuginfo_test::KeilProjectFolders();
-    if (folders.empty()) GTEST_SKIP() << debuginfo_test::KeilFixturesAbsentMessage();
+    if (debuginfo_test::KeilProjectFolders().empty())
+        GTEST_SKIP() << debuginfo_test::KeilFixturesAbsentMessage();
     debuginfo_test::TempFolder scratch;
     const std::string output = scratch.Path("Corvex.out");
-    size_t tried = 0;
-    for (const std::string& folder : folders) {
-        for (const std::string& original : debuginfo_test::FilesWithExtensions(folder, {".uv2"})) {
-            SCOPED_TRACE(original);
-            ProjectSettings settings;
-            ASSERT_TRUE(ReadProjectFile(original, settings));
-            const std::string outputFolder =
-                platform::ResolvePath(settings.m_strProjectDir, settings.m_strOutDir);
-            if (outputFolder.empty() || fs::equivalent(outputFolder, settings.m_strProjectDir))
-                continue;
-
-            debuginfo_test::TempFolder copy;
-            fs::copy(folder, copy.Root(), fs::copy_options::recursive);
-            const std::string project = copy.Path(fs::relative(original, folder).string());
-            const std::string projectDir = fs::path(project).parent_path().string();
-            const std::string named = platform::ResolvePath(projectDir, settings.m_strOutDir) +
-                                      "/" + settings.m_strOutName + ".hex";
-            const std::string beside = projectDir + "/" + settings.m_strOutName + ".hex";
-            const OpenResult untouched = Open(project, output);
-
-            const std::string right = debuginfo_test::ReadWholeFile(named);
-            auto image = std::make_unique<intelhex::Image>();
-            std::string why;
-            ASSERT_TRUE(intelhex::parseText(right, *image, why)) << why;
-            fs::remove(named);
-            fs::remove(beside);
-            EXPECT_EQ(Open(project, output).messages,
-                      (std::vector<std::string>{"Disassembler failed: corvex: " + named +
-                                                ": cannot open: No such file or directory\n"
-                                                "Stop Project Loading."}));
-
-            unsigned free = 0;
-            while (free < intelhex::kImageSize && image->present[free])
-                ++free;
-            ASSERT_LT(free, intelhex::kImageSize);
-            std::ofstream(beside) << debuginfo_test::HexRecord(free, {0x22}) << right;
-            char where[8];
-            std::snprintf(where, sizeof where, "0x%04X", free);
-            const OpenResult other = Open(project, output);
-            EXPECT_FALSE(other.loaded);
-            ASSERT_EQ(other.messages.size(), 1u);
-            const std::string stop = "The project's image " + named +
-                                     " does not exist. The image of that name found at " + beside +
-                                     " is not this build's: the image holds bytes at " + where +
-                                     ", where the map ";
-            EXPECT_EQ(other.messages[0].rfind(stop, 0), 0u) << other.messages[0];
-            EXPECT_NE(other.messages[0].find(" places no code.\nStop Project Loading."),
-                      std::string::npos);
-
-            std::ofstream(beside) << right;
-            const OpenResult taken = Open(project, output);
-            EXPECT_EQ(taken.loaded, untouched.loaded);
-            EXPECT_EQ(taken.messages, untouched.messages);
-            ++tried;
+    debuginfo_test::CaseTally tally("projects whose image is taken away");
+    for (const std::string& original : debuginfo_test::RealProjectFiles()) {
+        SCOPED_TRACE(original);
+        const debuginfo_test::RealProjectFacts facts =
+            debuginfo_test::ReadRealProjectFacts(original);
+        const ProjectSettings& settings = facts.settings;
+        const std::string folder = fs::path(original).parent_path().string();
+        const std::string outputFolder =
+            platform::ResolvePath(settings.m_strProjectDir, settings.m_strOutDir);
+        if (!facts.Built() || !facts.imageIsMapsBuild) {
+            tally.Skipped(original, facts.WhyNotWhole());
+            continue;
         }
+        if (outputFolder.empty() || fs::equivalent(outputFolder, settings.m_strProjectDir)) {
+            tally.Skipped(original, "its image lies in the project's folder");
+            continue;
+        }
+
+        debuginfo_test::TempFolder copy;
+        fs::copy(folder, copy.Root(), fs::copy_options::recursive);
+        const std::string project = copy.Path(fs::relative(original, folder).string());
+        const std::string projectDir = fs::path(project).parent_path().string();
+        const std::string named = platform::ResolvePath(projectDir, settings.m_strOutDir) + "/" +
+                                  settings.m_strOutName + ".hex";
+        const std::string beside = projectDir + "/" + settings.m_strOutName + ".hex";
+        const OpenResult untouched = Open(project, output);
+
+        const std::string right = debuginfo_test::ReadWholeFile(named);
+        auto image = std::make_unique<intelhex::Image>();
+        std::string why;
+        ASSERT_TRUE(intelhex::parseText(right, *image, why)) << why;
+        fs::remove(named);
+        fs::remove(beside);
+        EXPECT_EQ(Open(project, output).messages,
+                  (std::vector<std::string>{"Disassembler failed: corvex: " + named +
+                                            ": cannot open: No such file or directory\n"
+                                            "Stop Project Loading."}));
+
+        unsigned free = 0;
+        while (free < intelhex::kImageSize && image->present[free])
+            ++free;
+        ASSERT_LT(free, intelhex::kImageSize);
+        std::ofstream(beside) << debuginfo_test::HexRecord(free, {0x22}) << right;
+        char where[8];
+        std::snprintf(where, sizeof where, "0x%04X", free);
+        const OpenResult other = Open(project, output);
+        EXPECT_FALSE(other.loaded);
+        ASSERT_EQ(other.messages.size(), 1u);
+        const std::string stop =
+            "The project's image " + named + " does not exist. The image of that name found at " +
+            beside + " is not this build's: the image holds bytes at " + where + ", where the map ";
+        EXPECT_EQ(other.messages[0].rfind(stop, 0), 0u) << other.messages[0];
+        EXPECT_NE(other.messages[0].find(" places no code.\nStop Project Loading."),
+                  std::string::npos);
+
+        std::ofstream(beside) << right;
+        const OpenResult taken = Open(project, output);
+        EXPECT_EQ(taken.loaded, untouched.loaded);
+        EXPECT_EQ(taken.messages, untouched.messages);
+        tally.Covered();
     }
-    std::printf("%zu projects with an output folder of their own\n", tried);
 }
 
 // Each project with the image of the next one copied over its own: Open names

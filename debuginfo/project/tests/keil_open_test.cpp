@@ -149,7 +149,8 @@ TEST(KeilOpen, EveryProjectOpensOrStopsWithTheMessageOfItsProblem) {
         ++stopped;
         if (facts.mapPath.empty()) {
             // Never built: said once; the image opens alone when there is one.
-            EXPECT_EQ(texts, std::vector<std::string>{kNoMapText});
+            EXPECT_EQ(texts,
+                      std::vector<std::string>{debuginfo_test::NoMapMessage(facts.settings)});
             EXPECT_EQ(session.loaded, !facts.imagePath.empty());
             EXPECT_EQ(disassembled, !facts.imagePath.empty());
             EXPECT_TRUE(session.hexOnly || !session.loaded);
@@ -256,7 +257,6 @@ TEST(KeilOpen, ALinkThatFailedIsNamedWithItsErrorAndNothingOpens) {
 TEST(KeilOpen, EveryBuiltProjectWithSymbolTablesOpensWhole) {
     if (debuginfo_test::KeilProjectFolders().empty())
         GTEST_SKIP() << debuginfo_test::KeilFixturesAbsentMessage();
-    namespace fs = std::filesystem;
     debuginfo_test::TempFolder scratch;
     debuginfo_test::CaseTally tally("projects opened whole with symbol tables");
     size_t instructions = 0;
@@ -269,11 +269,8 @@ TEST(KeilOpen, EveryBuiltProjectWithSymbolTablesOpensWhole) {
             tally.Skipped(original, facts.WhyNotWhole());
             continue;
         }
-        const fs::path folder = fs::path(original).parent_path();
-        const std::string copy = scratch.Path("copy" + std::to_string(tally.CoveredCount()));
-        debuginfo_test::CopyFolder(folder.string(), copy);
-        const std::string project = copy + "/" + fs::relative(original, folder).string();
-        debuginfo_test::AppendEmptySymbolTables(project);
+        const std::string project = debuginfo_test::CopyWithSymbolTables(
+            original, scratch.Path("copy" + std::to_string(tally.CoveredCount())));
         ASSERT_TRUE(debuginfo_test::ReadRealProjectFacts(project).OpensWhole());
 
         debuginfo_test::RecordingView view;
