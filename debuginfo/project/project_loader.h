@@ -145,7 +145,6 @@ private:
     IncludedFile FindIncludedFile(const std::string& name, const std::string& folder);
     // Shows a file holding line records of a module like any source file.
     void AddIncludedSource(const std::shared_ptr<Loader>& file, const std::string& key);
-    std::string ListingFolder() const;
     std::string OutputFolder() const;
     // What a reader left out of a file or found cut short, in one message.
     void ShowFileFaults(const FileFaults& faults, const std::string& path);

@@ -1,5 +1,6 @@
 #include "flash_pane_operations.h"
 
+#include "code_differences.h"
 #include "debugger_init.h"
 #include "debugger_views.h"
 #include "flash_packets.h"
@@ -118,6 +119,7 @@ int FlashPaneWrite(bool dataFlash) {
 
     g_bImageVerified = heldImage;
     platform::ShowMessage(kFlashWriteOkText);
+    NoteCodeWrittenToTarget(g_CodeFlashImage.data(), g_CodeFlashImage.size());
     ShowTargetPcAndRefresh();
     return 1;
 }

@@ -1,5 +1,6 @@
 #include "image_load.h"
 
+#include "code_differences.h"
 #include "debugger_init.h"
 #include "debugger_views.h"
 #include "flash_packets.h"
@@ -93,6 +94,7 @@ int ImageLoad(uint32_t imageSizeEstimate) {
         }
     }
 
+    ForgetCodeDifferences();
     platform::ShowMessage(kFlashWriteOkText);
     ShowTargetPcAndRefresh();
     return 1;
