@@ -75,6 +75,11 @@ struct MapFunction {
     std::string moduleKey; // the module's file, upper case
     std::string name;
     std::vector<std::pair<uint32_t, uint32_t>> records;
+    uint32_t start = 0; // its code segment
+    uint32_t length = 0;
+    // Whether `address` is code of the function's own (a last record may
+    // stand at the address after it, on the next function's code).
+    bool Holds(uint32_t address) const { return address - start < length; }
 };
 
 // The name of the function whose code segment starts at `address`, as its
@@ -103,7 +108,12 @@ std::vector<MapFunction> FunctionsOf(const OpenedProject& project) {
                 functions.push_back({module.m_strModuleName,
                                      Upper(module.m_strSourceName),
                                      FunctionNameAt(record.m_dwAddress),
-                                     {}});
+                                     {},
+                                     record.m_dwAddress,
+                                     0});
+                for (const auto& segment : g_pSymbolDatabase->m_listCode)
+                    if (segment->m_dwStart == record.m_dwAddress && !functions.back().length)
+                        functions.back().length = segment->m_dwLength;
             } else if (record.m_nKind == kLineFunctionEnd) {
                 depth = std::max(0, depth - 1);
             } else if (record.m_nKind == kLineSource && depth > 0) {
@@ -156,7 +166,7 @@ TEST(IncludedCodeOpen, EveryLineRecordStandsOnALineWithCodeOfTheFileDefiningItsF
             }
             for (const auto& [address, line] : function.records) {
                 const std::string position = project.PositionOf(address);
-                if (position.empty()) continue;
+                if (position.empty() || !function.Holds(address)) continue;
                 SCOPED_TRACE(function.name + " " + position);
                 const size_t colon = position.find(':');
                 const uint32_t shown =
