@@ -170,7 +170,6 @@ TEST(LineFiles, DefinitionsAndIncludesAreReadFromTheCode) {
         "static unsigned char _delay(unsigned int (*wait)(void)) reentrant",
         "{",
         "}"};
-    EXPECT_EQ(DefinedFunctions(text),
-              (std::vector<std::string>{"TIMER0_ISR", "INT0", "_DELAY"}));
+    EXPECT_EQ(DefinedFunctions(text), (std::vector<std::string>{"TIMER0_ISR", "INT0", "_DELAY"}));
     EXPECT_EQ(IncludedNames(text), (std::vector<std::string>{"reg51.h", "key.h"}));
 }
