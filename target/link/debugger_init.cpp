@@ -85,10 +85,11 @@ int InitDebugger() {
     return 1;
 }
 
-void ShowTargetPcAndRefresh() {
+bool ShowTargetPcAndRefresh() {
     LinkErrorScope oneMessage;
     ShowTargetPc();
     UpdateDebugWindows();
+    return !LinkFailedInScope();
 }
 
 uint16_t ShowTargetPc() {
@@ -105,7 +106,7 @@ int BoardReset() {
         ShowUsbError();
         return 0;
     }
-    ShowTargetPcAndRefresh();
+    if (!ShowTargetPcAndRefresh()) return 0;
     platform::ShowMessage(kBoardResetOkText);
     return 1;
 }
@@ -113,7 +114,7 @@ int BoardReset() {
 int InitDebuggerAndBoardReset() {
     if (!InitDebugger()) return 0;
     if (DebuggerPanes* panes = GetDebuggerPanes()) panes->RemoveAllBreakPoints();
-    ShowTargetPcAndRefresh();
+    if (!ShowTargetPcAndRefresh()) return 0;
     platform::ShowMessage(kInitDebuggerOkText);
     return 1;
 }

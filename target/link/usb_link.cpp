@@ -292,10 +292,12 @@ int CUsbLink::ReturnParserToIdle() {
     // or by the next access. Only the missing value bytes of a cut value
     // write can take it: that write was reported as failed, and Init
     // Debugger is the user's own request to start the target afresh.
-    static const uint8_t kBreaks[4] = {kBreakByte, kBreakByte, kBreakByte, kBreakByte};
+    const uint8_t f = m_lostCommandFiller;
+    const uint8_t fillers[4] = {f, f, f, f};
+    m_lostCommandFiller = kBreakFiller;
     m_bParserLossReported = false; // a failure now is reported again
     m_bParserLost = false;
-    if (Write(kBreaks, sizeof kBreaks, kMultiByteAttempts) != long(sizeof kBreaks)) {
+    if (Write(fillers, sizeof fillers, kMultiByteAttempts) != long(sizeof fillers)) {
         m_bParserLost = true;
         return 0;
     }

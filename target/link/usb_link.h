@@ -110,6 +110,12 @@ public:
     // whose answers are then emptied from the receive queue. 1 when the
     // parser is idle afterwards, else 0.
     int ReturnParserToIdle();
+    // The write that lost the parser carried bus writes into the flash
+    // window: a write-byte command it cut may be the byte of a program
+    // sequence, which a break byte would program. ReturnParserToIdle then
+    // sends 0xFF instead, which programs nothing, keeps an address in the
+    // window and, as a command byte, is none of the adapter's.
+    void CompleteLostCommandWithFlashFiller() { m_lostCommandFiller = kFlashFiller; }
 
     // All ten entry points were found.
     bool IsDriverBound() const { return m_bDriverBound; }
@@ -165,6 +171,9 @@ private:
     std::vector<uint8_t> m_lacking;
     bool m_bParserLost = false;
     bool m_bParserLossReported = false;
+    static constexpr uint8_t kBreakFiller = 0x13;
+    static constexpr uint8_t kFlashFiller = 0xFF;
+    uint8_t m_lostCommandFiller = kBreakFiller;
     bool m_bTargetMayRun = false;
     unsigned m_breakAnswerWaitMs = 0;
     Clock::time_point m_outOfStepSince{};

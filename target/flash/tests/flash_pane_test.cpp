@@ -3,6 +3,7 @@
 
 #include "flash_pane_operations.h"
 #include "host_memory.h"
+#include "sleep.h"
 #include "target_flags.h"
 #include "target_messages.h"
 #include "target_protocol.h"
@@ -154,9 +155,11 @@ TEST_F(FlashPaneTest, DataFlashRoundTripOf255Bytes) {
 
 TEST_F(FlashPaneTest, DataFlashReadOnTheWire) {
     EXPECT_EQ(ReadDataFlash(), 1);
-    std::vector<uint8_t> expected = Bytes({0x13, 0x1C, 0x00, 0x02, 0x17, 0x5C, 0x02});
-    Append(expected,
-           Bytes({0x5B, 0xFF, 0x00, 0x00, 0x55, 0xFF, 0x5B, 0xFF, 0x00, 0x00, 0x55, 0xF0}));
+    std::vector<uint8_t> expected = Bytes({0x13, 0x1C, 0x00, 0x02, 0x17});
+    Append(expected, Bytes({0x5C, 0x02, 0x5B, 0xFF, 0x00, 0x00, 0x55, 0xFF}));
+    for (int read = 0; read < 2; ++read)
+        Append(expected, Bytes({0x5C, 0x02, 0x5B, 0xFF, 0x00, 0x00, 0x54, 0x01}));
+    Append(expected, Bytes({0x5C, 0x02, 0x5B, 0xFF, 0x00, 0x00, 0x55, 0xF0}));
     Append(expected, Bytes({0x5C, 0x02}));
     const int select[][2] = {{0x5555, 0xAA}, {0x2AAA, 0x55}, {0x5555, 0xB0}};
     for (const auto& s : select)
@@ -174,8 +177,12 @@ TEST_F(FlashPaneTest, DataFlashReadOnTheWire) {
 TEST_F(FlashPaneTest, ALostAnswerInTheDataFlashEraseCheckLeavesTheCodeFlashReadable) {
     std::vector<uint8_t> code(0x10000, 0x77);
     Board().WriteMemory(SIMBOARD_CODE_FLASH, 0, code.data(), 0x10000);
-    Board().DropAnswerBytes(5 + 1); // the handshake answers, then a byte of the check
+    // A byte of the blank check, read after the erase pause, is lost.
+    platform::SetSleepFunction([](unsigned ms) {
+        if (ms == 100) Board().DropAnswerBytes(1);
+    });
     EXPECT_EQ(WriteDataFlash(), 0);
+    platform::SetSleepFunction([this](unsigned ms) { sleeps.push_back(ms); });
     EXPECT_EQ(Messages(), Texts{kUsbErrorText});
 
     messages->shown.clear();
