@@ -12,8 +12,9 @@
 // comes after its read gave up would be taken as the answer to the next
 // command. A short or failed transfer therefore marks the link out of step,
 // and the next transfer that sends anything first brings it back in step
-// (Resynchronise): it waits until no byte has come for one read time-out and
-// empties the receive queue. After a run that did not end normally the
+// (Resynchronise): it waits until no byte has come for one read time-out (or,
+// after a write cut off while in step, for the latency timer) and empties the
+// receive queue. After a run that did not end normally the
 // target may still be running; the resynchronisation then sends the break
 // byte first.
 //
@@ -166,6 +167,11 @@ private:
     bool m_bDriverBound = false;
     bool m_bDeviceOpen = false;
     bool m_bOutOfStep = false;
+    // The last write came out short while the link was in step...
+    bool m_bWriteCut = false;
+    // ...and nothing else put the link out of step: the resynchronisation
+    // waits for the latency timer only, not for a late answer.
+    bool m_bOnlyWriteCut = false;
     AdapterParser m_parser;
     // The bytes a half-received command lacks, as the caller meant to send them.
     std::vector<uint8_t> m_lacking;
