@@ -179,10 +179,11 @@ TEST_F(FlashPaneTest, ALostAnswerInTheDataFlashEraseCheckLeavesTheCodeFlashReada
     Board().WriteMemory(SIMBOARD_CODE_FLASH, 0, code.data(), 0x10000);
     // A byte of the blank check, read after the erase pause, is lost.
     platform::SetSleepFunction([](unsigned ms) {
+        Board().PassTime(ms);
         if (ms == 100) Board().DropAnswerBytes(1);
     });
     EXPECT_EQ(WriteDataFlash(), 0);
-    platform::SetSleepFunction([this](unsigned ms) { sleeps.push_back(ms); });
+    platform::SetSleepFunction([](unsigned ms) { Board().PassTime(ms); });
     EXPECT_EQ(Messages(), Texts{kUsbErrorText});
 
     messages->shown.clear();
