@@ -46,6 +46,8 @@ int EraseCodeFlash() {
         int(kBlankCheckBytes))
         return 0;
     if (std::any_of(blank.begin(), blank.end(), [](uint8_t b) { return b != 0xFF; })) {
+        ReturnFlashToReadArray(); // a chip still erasing is waited for
+        if (LinkFailedInScope()) return 0;
         platform::ShowMessage(kFlashEraseFailText);
         return 0;
     }

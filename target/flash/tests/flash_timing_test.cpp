@@ -9,6 +9,7 @@
 #include "image_load.h"
 #include "target_flags.h"
 #include "target_messages.h"
+#include "target_protocol.h"
 
 #include <functional>
 
@@ -63,6 +64,12 @@ TEST_F(FlashTimingTest, EachWriteHoldsAgainstTheChipAndFailsOnASlowerOne) {
             messages->shown.clear();
             EXPECT_EQ(write.run(), chip.failure ? 0 : 1);
             EXPECT_EQ(Messages(), Texts{chip.failure ? chip.failure : write.ok});
+            // Whatever the write left the chip doing, the window shows the
+            // code flash again.
+            std::vector<uint8_t> window(0x80), code(0x80);
+            ASSERT_EQ(ReadMemory(kFlashWindowBase, window.data(), 0x80, kSpaceExternalData), 0x80);
+            Board().ReadMemory(SIMBOARD_CODE_FLASH, 0, code.data(), 0x80);
+            EXPECT_EQ(window, code);
         }
     }
 }

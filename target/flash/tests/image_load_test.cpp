@@ -192,6 +192,20 @@ TEST_F(ImageLoadTest, ALostAnswerShowsOneErrorAndTheNextLoadWorks) {
     EXPECT_EQ(BoardFlash(), ExpectedFlash());
 }
 
+TEST_F(ImageLoadTest, NoOkFollowsAFailedTransferOfTheLoad) {
+    ASSERT_EQ(ImageLoad(0), 1);
+    // The PC read after the read-back is the load's last exchange but the
+    // refresh; the write of its 0x59 fails.
+    const std::vector<uint8_t> sent = Sent();
+    const size_t pcRead = size_t(sent.rend() - std::find(sent.rbegin(), sent.rend(), 0x59)) - 1;
+    ASSERT_LT(pcRead, sent.size());
+    messages->shown.clear();
+    Board().CutWrite(uint32_t(pcRead), FT_IO_ERROR);
+    EXPECT_EQ(ImageLoad(0), 0);
+    EXPECT_EQ(Messages(), Texts{kCommandCutText});
+    EXPECT_EQ(BoardFlash(), ExpectedFlash());
+}
+
 // --- The image check ---------------------------------------------------------
 
 class VerifyImageTest : public ImageLoadTest {};
