@@ -171,20 +171,19 @@ protected:
     // The user's next reads, a step and the breakpoint slots, each as the board has it.
     void ExpectUserSeesTheBoard() {
         EXPECT_EQ(ReadPc(), Board().GetPc());
-        std::vector<uint8_t> host(0x100);
+        std::vector<uint8_t> host(0x80);
         ASSERT_EQ(ReadMemory(0, host.data(), 0x80, kSpaceInternalData), 0x80);
-        host.resize(0x80);
         EXPECT_EQ(host, BoardMemory(SIMBOARD_IRAM, 0x80));
-        host.assign(0x100, 0);
-        ASSERT_EQ(ReadMemory(0x0100, host.data(), 0x100, kSpaceExternalData), 0x100);
-        std::vector<uint8_t> xdata = BoardMemory(SIMBOARD_XDATA, 0x200);
+        // One piece of each further memory (at most 255 bytes).
+        host.assign(kPiece, 0);
+        ASSERT_EQ(ReadMemory(0x0100, host.data(), kPiece, kSpaceExternalData), int(kPiece));
+        const std::vector<uint8_t> xdata = BoardMemory(SIMBOARD_XDATA, 0x200);
         EXPECT_TRUE(std::equal(host.begin(), host.end(), xdata.begin() + 0x100));
-        // Code memory and the flash window both show the code flash.
+        // Code memory and the flash window both show the code flash, 0x5555 among it.
         const std::vector<uint8_t> codeFlash = BoardMemory(SIMBOARD_CODE_FLASH, 0x10000);
         for (int space : {kSpaceCode, kSpaceExternalData}) {
-            ASSERT_EQ(ReadMemory(space == kSpaceCode ? 0x5500 : kFlashWindowBase + 0x5500,
-                                 host.data(), 0x100, space),
-                      0x100);
+            const uint32_t base = space == kSpaceCode ? 0 : kFlashWindowBase;
+            ASSERT_EQ(ReadMemory(base + 0x5500, host.data(), kPiece, space), int(kPiece));
             EXPECT_TRUE(std::equal(host.begin(), host.end(), codeFlash.begin() + 0x5500)) << space;
         }
         ASSERT_EQ(ReadDataFlash(), 1);
@@ -201,6 +200,7 @@ protected:
     }
 
     static constexpr uint32_t kLongestCommand = 5;
+    static constexpr uint32_t kPiece = 255;
     std::vector<uint8_t> code, dataFlash, image;
 };
 
