@@ -192,4 +192,34 @@ TEST_F(FlashPaneTest, ALostAnswerInTheDataFlashEraseCheckLeavesTheCodeFlashReada
     EXPECT_TRUE(Messages().empty());
 }
 
+TEST_F(FlashPaneTest, AStrayByteBeforeTheDataFlashEraseStopsTheWriteThere) {
+    std::vector<uint8_t> code(0x10000), data(0x100);
+    for (size_t i = 0; i < code.size(); ++i)
+        code[i] = uint8_t(i * 5 + 1);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = uint8_t(i * 3 + 7);
+    Board().WriteMemory(SIMBOARD_CODE_FLASH, 0, code.data(), 0x10000);
+    Board().WriteMemory(SIMBOARD_DATA_FLASH, 0, data.data(), 0x100);
+    g_DataFlashBuffer.fill(0x00);
+    g_bImageVerified = true;
+    // A byte no command asked for comes while the host waits after the select.
+    platform::SetSleepFunction([](unsigned ms) {
+        Board().PassTime(ms);
+        if (ms == 40) Board().StrayByte(0x5A);
+    });
+    EXPECT_EQ(WriteDataFlash(), 0);
+    platform::SetSleepFunction([](unsigned ms) { Board().PassTime(ms); });
+    EXPECT_EQ(Messages(), Texts{kUsbErrorText});
+    EXPECT_FALSE(g_bImageVerified);
+    EXPECT_EQ(BoardMemory(SIMBOARD_CODE_FLASH, 0x10000), code);
+    EXPECT_EQ(BoardMemory(SIMBOARD_DATA_FLASH, 0x100), data); // nothing erased, nothing written
+
+    messages->shown.clear();
+    EXPECT_EQ(FlashPaneRead(false), 1);
+    EXPECT_TRUE(std::equal(code.begin(), code.end(), g_CodeFlashImage.begin()));
+    EXPECT_EQ(FlashPaneRead(true), 1);
+    EXPECT_TRUE(std::equal(data.begin(), data.end() - 1, g_DataFlashBuffer.begin()));
+    EXPECT_TRUE(Messages().empty());
+}
+
 } // namespace
