@@ -13,11 +13,15 @@
 // undamaged open.
 //
 // Usage: project_open_speed
-//        project_open_speed PROJECT.Uv2|IMAGE.hex|FOLDER ...
+//        project_open_speed [--lines] [--listing] PROJECT.Uv2|IMAGE.hex|FOLDER ...
 // With arguments it opens each project or image (a folder stands for every
 // project file below it) and prints what the user would get: the messages
 // in order, whether it loaded, each module with its kind, source file, line
-// records and instructions attached, and the phase times.
+// records and instructions attached, and the phase times. --lines adds,
+// after each module, one row per line record of the map, "record FILE:LINE
+// 0xADDR" (FILE the source file shown for it, "-" where it has none);
+// --listing adds the assembly-only list as the Assembly pane shows it, one
+// row per line, "0xADDR BYTES TEXT".
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -394,8 +398,18 @@ int main(int argc, char** argv) {
     }
     const fs::path scratch = pattern;
     if (argc > 1) {
-        const int status =
-            ReportProjects(std::vector<std::string>(argv + 1, argv + argc), scratch.string());
+        ReportOptions options;
+        std::vector<std::string> paths;
+        for (int i = 1; i < argc; ++i) {
+            const std::string arg = argv[i];
+            if (arg == "--lines")
+                options.lines = true;
+            else if (arg == "--listing")
+                options.listing = true;
+            else
+                paths.push_back(arg);
+        }
+        const int status = ReportProjects(paths, scratch.string(), options);
         std::error_code error;
         fs::remove_all(scratch, error);
         return status;

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 
 #include "headless_open.h"
 #include "line_records.h"
+#include "listing_model.h"
 #include "path_resolver.h"
 #include "project_file.h"
 #include "project_modules.h"
@@ -71,6 +73,87 @@ size_t SourceLineRecords(const MapLoader& map, const std::string& module) {
         [](const CLineInfoInMapFormat& record) { return record.m_nKind == kLineSource; }));
 }
 
+// The file a line record's code is shown in: the position the address shows
+// (the current-line arrow), else a file whose line of that number has the
+// address (its code-line marker); empty when no file shows it.
+std::string ShownFileOf(const CSymbolTable& table, const std::vector<std::string>& files,
+                        const CLineInfoInMapFormat& record) {
+    const std::string suffix = ":" + std::to_string(record.m_nLine);
+    const std::string position = table.GetLineOfAddress(record.m_dwAddress);
+    const size_t colon = position.find(':');
+    if (colon != std::string::npos && position.compare(colon, std::string::npos, suffix) == 0)
+        return position.substr(0, colon);
+    for (const std::string& file : files)
+        if (table.GetAddressOfLine(file + suffix) == record.m_dwAddress) return file;
+    return {};
+}
+
+// One row per source-line record of the module: "record FILE:LINE 0xADDR",
+// FILE the loaded source that shows it (as the module table names it), "-"
+// where none does.
+void PrintLineRecords(const CProjectLoader& loader, const std::string& module,
+                      const std::map<std::string, std::string>& shownNames) {
+    const CLineInfoInModule* lines = FindModuleLineInfo(*loader.m_pMapLoader, module);
+    if (!lines || !g_pSymbolTable) return;
+    std::vector<std::string> files;
+    for (const auto& [key, name] : shownNames)
+        files.push_back(key);
+    for (const CLineInfoInMapFormat& record : lines->m_lines) {
+        if (record.m_nKind != kLineSource) continue;
+        const std::string key = ShownFileOf(*g_pSymbolTable, files, record);
+        const auto name = shownNames.find(key);
+        const std::string file = key.empty() ? "-" : name == shownNames.end() ? key : name->second;
+        std::printf("record %s:%u 0x%04x\n", file.c_str(), static_cast<unsigned>(record.m_nLine),
+                    static_cast<unsigned>(record.m_dwAddress));
+    }
+}
+
+// The text a row of the row markup shows: its tags left out, its entities
+// read.
+std::string ShownText(const std::string& row) {
+    std::string text;
+    for (size_t i = 0; i < row.size(); ++i) {
+        if (row[i] == '<') {
+            const size_t close = row.find('>', i);
+            if (close == std::string::npos) break;
+            i = close;
+        } else if (row.compare(i, 4, "&lt;") == 0) {
+            text += '<';
+            i += 3;
+        } else if (row.compare(i, 4, "&gt;") == 0) {
+            text += '>';
+            i += 3;
+        } else if (row.compare(i, 5, "&amp;") == 0) {
+            text += '&';
+            i += 4;
+        } else {
+            text += row[i];
+        }
+    }
+    return text;
+}
+
+// The assembly-only list as the Assembly pane shows it, one row a line:
+// "0xADDR BYTES TEXT", the blanks that pad the columns left out.
+void PrintAssemblyList(const CListingModel& model) {
+    std::printf("assembly-only list: %zu rows\n", model.m_asmRows.size());
+    for (const std::string& row : model.m_asmRows) {
+        const std::string text = ShownText(row);
+        const size_t address = text.find_first_not_of(' ');
+        const size_t addressEnd = text.find(' ', address);
+        const size_t bytes = text.find_first_not_of(' ', addressEnd);
+        const size_t bytesEnd = text.find(' ', bytes);
+        const size_t rest = text.find_first_not_of(' ', bytesEnd);
+        if (address == std::string::npos || bytes == std::string::npos) {
+            std::printf("%s\n", text.c_str());
+            continue;
+        }
+        std::printf("%s %s %s\n", text.substr(address, addressEnd - address).c_str(),
+                    text.substr(bytes, bytesEnd - bytes).c_str(),
+                    rest == std::string::npos ? "" : text.c_str() + rest);
+    }
+}
+
 size_t Attached(const Loader& source) {
     size_t count = 0;
     for (const TextLine& line : source.m_lines)
@@ -78,7 +161,7 @@ size_t Attached(const Loader& source) {
     return count;
 }
 
-Summary Report(const Target& target, const std::string& scratch) {
+Summary Report(const Target& target, const std::string& scratch, const ReportOptions& options) {
     Summary summary;
     summary.label = target.label;
     HeadlessOpen open(target.path, scratch);
@@ -103,6 +186,19 @@ Summary Report(const Target& target, const std::string& scratch) {
         if (ReadProjectFile(target.path, settings) && ReadProjectGroupFiles(target.path, files))
             modules = FindProjectModules(settings, files);
     }
+    // The loaded sources by their upper-case names, as the module table names them.
+    std::map<std::string, std::string> shownNames;
+    if (full) {
+        for (const auto& source : loader.m_listSourceLoaders)
+            shownNames[platform::ToUpperKey(source->m_strName)] =
+                Shorter(source->m_strPath, settings.m_strProjectDir);
+        for (const ProjectModule& module : modules) {
+            auto listing = loader.m_mapLstLoaders.find(module.m_strModuleName);
+            if (listing != loader.m_mapLstLoaders.end())
+                shownNames[module.m_strSourceName] =
+                    Shorter(listing->second->m_pSourceLoader->m_strPath, settings.m_strProjectDir);
+        }
+    }
     if (!modules.empty())
         std::printf("  %-10s %-14s %-36s %12s %13s\n", "kind", "module", "source", "line records",
                     "instructions");
@@ -124,12 +220,14 @@ Summary Report(const Target& target, const std::string& scratch) {
         std::printf("  %-10s %-14s %-36s %12s %13s\n", ModuleKindName(module.m_kind),
                     module.m_strModuleName.c_str(), source.c_str(), records.c_str(),
                     attached.c_str());
+        if (full && options.lines) PrintLineRecords(loader, module.m_strModuleName, shownNames);
         ++summary.modules;
     }
     if (open.session.loaded && loader.m_pDisasmLoader)
         std::printf("  image: %zu instructions up to 0x%04X\n",
                     loader.m_pDisasmLoader->m_mapInstructions.size(),
                     static_cast<unsigned>(loader.m_pDisasmLoader->m_dwHighestAddress));
+    if (open.session.loaded && options.listing) PrintAssemblyList(g_ListingModel);
     double ms[kPhases];
     open.PhaseTimes(ms);
     std::printf("phases (ms):");
@@ -143,7 +241,8 @@ Summary Report(const Target& target, const std::string& scratch) {
 
 } // namespace
 
-int ReportProjects(const std::vector<std::string>& paths, const std::string& scratch) {
+int ReportProjects(const std::vector<std::string>& paths, const std::string& scratch,
+                   const ReportOptions& options) {
     std::vector<Target> targets;
     int status = 0;
     for (const std::string& path : paths)
@@ -153,7 +252,7 @@ int ReportProjects(const std::vector<std::string>& paths, const std::string& scr
         }
     std::vector<Summary> summaries;
     for (const Target& target : targets)
-        summaries.push_back(Report(target, scratch));
+        summaries.push_back(Report(target, scratch, options));
 
     std::printf("summary\n  %-34s %-10s %7s %12s %13s  %s\n", "project", "state", "modules",
                 "line records", "instructions", "first message");

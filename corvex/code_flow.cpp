@@ -69,89 +69,209 @@ std::optional<CaseTable> readCaseTable(const intelhex::Image& image, uint32_t st
     return table;
 }
 
-// The instructions and case tables reached from some start addresses.
-struct Flow {
-    Bits starts;
-    Bits inside; // every byte of them but the first
-    Bits tableBytes;
-    std::vector<CaseTable> tables;
-    std::vector<uint16_t> unreadTables;
-
-    // Whether this flow and `other` decode some byte differently.
-    bool clashesWith(const Flow& other) const {
-        return (starts & (other.inside | other.tableBytes)).any() ||
-               (inside & (other.starts | other.tableBytes)).any() ||
-               (tableBytes & (other.starts | other.inside)).any();
-    }
-};
-
 const SwitchHelper* switchHelperAt(const FlowHints& hints, uint16_t address) {
     auto it = std::find_if(hints.switchHelpers.begin(), hints.switchHelpers.end(),
                            [&](const SwitchHelper& h) { return h.address == address; });
     return it == hints.switchHelpers.end() ? nullptr : &*it;
 }
 
-std::unique_ptr<Flow> follow(const intelhex::Image& image, std::vector<uint32_t> pending,
-                             const FlowHints& hints) {
-    auto flow = std::make_unique<Flow>();
-    while (!pending.empty()) {
-        const uint32_t address = pending.back();
-        pending.pop_back();
-        if (!holdsInstruction(image, address) || flow->starts[address]) continue;
-        flow->starts.set(address);
+// The instructions and case tables reached from some start addresses. None
+// of them holds a constant byte of the hints, and unless the flow takes
+// everything, no two of them share a byte: an instruction or a table that
+// would share one with what was taken before is not taken, and flow goes no
+// further there.
+struct Flow {
+    Bits starts;
+    Bits inside; // every byte of them but the first
+    Bits tableBytes;
+    std::vector<CaseTable> tables;
+    std::vector<uint16_t> unreadTables;
+};
 
-        const uint8_t opcode = image.bytes[address];
-        const isa8051::OpcodeInfo& info = isa8051::opcodeInfo(opcode);
-        const uint32_t next = address + info.length;
-        for (uint32_t a = address + 1; a < next; ++a)
-            flow->inside.set(a);
-        const auto target = codeTarget(&image.bytes[address], static_cast<uint16_t>(address), info);
-        if (target) pending.push_back(*target);
-        const SwitchHelper* helper =
-            target && isCall(opcode) ? switchHelperAt(hints, *target) : nullptr;
-        if (!helper) {
-            if (!endsFlow(opcode)) pending.push_back(next);
-        } else if (auto table = readCaseTable(image, next, helper->valueBytes)) {
-            for (uint32_t a = table->start; a < table->end; ++a)
-                flow->tableBytes.set(a);
-            pending.insert(pending.end(), table->targets.begin(), table->targets.end());
-            flow->tables.push_back(std::move(*table));
-        } else if (next < intelhex::kImageSize) {
-            flow->unreadTables.push_back(static_cast<uint16_t>(next));
+class Follower {
+public:
+    // `fixed`: bytes no instruction or table may take (constant data).
+    // `known`: a flow followed before; this one stops where it meets that
+    // one's instructions, which lead on to what that one reached already.
+    Follower(const intelhex::Image& image, const FlowHints& hints, const Bits& fixed,
+             const Flow* known = nullptr)
+        : m_image(image), m_hints(hints), m_fixed(fixed), m_known(known) {}
+
+    // Makes this flow take every instruction and table it reaches outside
+    // the fixed bytes, also where they share bytes.
+    void takeEverything() { m_everything = true; }
+
+    // Takes the instruction at `address` without following it; false when it
+    // is no instruction or shares a byte with what is taken.
+    bool take(uint32_t address) {
+        if (flow.starts[address]) return true;
+        if (!holdsInstruction(m_image, address)) return false;
+        const uint32_t end = address + isa8051::opcodeInfo(m_image.bytes[address]).length;
+        if (m_everything ? touchesFixed(address, end) : !isFree(address, end)) return false;
+        flow.starts.set(address);
+        for (uint32_t a = address + 1; a < end; ++a)
+            flow.inside.set(a);
+        return true;
+    }
+
+    // Takes a case table another flow read, where it fits.
+    void takeTable(const CaseTable& table) {
+        if (!isFree(table.start, table.end)) return;
+        for (uint32_t a = table.start; a < table.end; ++a)
+            flow.tableBytes.set(a);
+        flow.tables.push_back(table);
+    }
+
+    // Follows the code from `pending` (the last first), taking what fits.
+    void follow(std::vector<uint32_t> pending) {
+        while (!pending.empty()) {
+            const uint32_t address = pending.back();
+            pending.pop_back();
+            if (address >= intelhex::kImageSize || m_followed[address]) continue;
+            if ((m_known && m_known->starts[address]) || !take(address)) continue;
+            m_followed.set(address);
+            next(address, pending);
         }
     }
-    return flow;
-}
+
+    Flow flow;
+    // The instructions flow reached from the instruction before them (not
+    // from a call, which may not return there).
+    Bits fallenInto;
+
+private:
+    bool touchesFixed(uint32_t from, uint32_t to) const {
+        for (uint32_t a = from; a < to; ++a)
+            if (m_fixed[a]) return true;
+        return false;
+    }
+
+    bool isFree(uint32_t from, uint32_t to) const {
+        for (uint32_t a = from; a < to; ++a)
+            if (m_fixed[a] || flow.starts[a] || flow.inside[a] || flow.tableBytes[a]) return false;
+        return true;
+    }
+
+    void next(uint32_t address, std::vector<uint32_t>& pending) {
+        const uint8_t opcode = m_image.bytes[address];
+        const isa8051::OpcodeInfo& info = isa8051::opcodeInfo(opcode);
+        const uint32_t after = address + info.length;
+        const auto target =
+            codeTarget(&m_image.bytes[address], static_cast<uint16_t>(address), info);
+        const SwitchHelper* helper =
+            target && isCall(opcode) ? switchHelperAt(m_hints, *target) : nullptr;
+        // The fall-through is pushed last, so that straight-line code is
+        // taken before the places its jumps lead to.
+        if (target) pending.push_back(*target);
+        if (!helper) {
+            if (endsFlow(opcode)) return;
+            pending.push_back(after);
+            if (!isCall(opcode) && after < intelhex::kImageSize) fallenInto.set(after);
+            return;
+        }
+        auto known = std::find_if(flow.tables.begin(), flow.tables.end(),
+                                  [&](const CaseTable& t) { return t.start == after; });
+        if (known != flow.tables.end()) {
+            pending.insert(pending.end(), known->targets.rbegin(), known->targets.rend());
+            return;
+        }
+        auto table = readCaseTable(m_image, after, helper->valueBytes);
+        if (table && (m_everything || isFree(table->start, table->end))) {
+            for (uint32_t a = table->start; a < table->end; ++a)
+                flow.tableBytes.set(a);
+            pending.insert(pending.end(), table->targets.rbegin(), table->targets.rend());
+            flow.tables.push_back(std::move(*table));
+        } else if (after < intelhex::kImageSize) {
+            flow.unreadTables.push_back(static_cast<uint16_t>(after));
+        }
+    }
+
+    const intelhex::Image& m_image;
+    const FlowHints& m_hints;
+    const Bits& m_fixed;
+    const Flow* m_known;
+    bool m_everything = false;
+    Bits m_followed;
+};
 
 } // namespace
 
 CodeFlow followCode(const intelhex::Image& image, const FlowHints& hints) {
-    std::vector<uint32_t> known(hints.codeStarts.begin(), hints.codeStarts.end());
-    if (image.present[kResetVector]) known.push_back(kResetVector);
-    const std::unique_ptr<Flow> main = follow(image, known, hints);
+    Bits constants;
+    for (const ConstantRange& range : hints.constants)
+        for (uint32_t a = range.first; a <= range.last; ++a)
+            constants.set(a);
 
+    // Everything flow reaches from the map's code starts and the reset
+    // vector, and from each interrupt vector alone, shared bytes and all.
+    std::vector<uint32_t> roots(hints.codeStarts.begin(), hints.codeStarts.end());
+    if (image.present[kResetVector]) roots.push_back(kResetVector);
+    Follower main(image, hints, constants);
+    main.takeEverything();
+    main.follow(roots);
     std::vector<uint16_t> vectors;
-    std::vector<std::unique_ptr<Flow>> flows;
+    std::vector<std::unique_ptr<Follower>> flows;
     for (uint16_t vector : kInterruptVectors) {
         if (!image.present[vector]) continue;
         vectors.push_back(vector);
-        flows.push_back(follow(image, {vector}, hints));
+        flows.push_back(std::make_unique<Follower>(image, hints, constants, &main.flow));
+        flows.back()->takeEverything();
+        flows.back()->follow({vector});
+    }
+    // A vector inside an instruction or a case table reached from elsewhere
+    // is no vector: the linker placed code over it.
+    Bits reached = main.flow.starts, reachedFallenInto = main.fallenInto & main.flow.starts;
+    Bits inside = main.flow.inside, tableBytes = main.flow.tableBytes;
+    bool shared = (reached & inside).any() || ((reached | inside) & tableBytes).any();
+    std::vector<CaseTable> tables = main.flow.tables;
+    std::vector<uint16_t> unreadTables = main.flow.unreadTables;
+    for (size_t i = 0; i < vectors.size(); ++i) {
+        bool overlaid = main.flow.inside[vectors[i]] || main.flow.tableBytes[vectors[i]];
+        for (size_t j = 0; j < vectors.size(); ++j)
+            overlaid = overlaid || (j != i && flows[j]->flow.inside[vectors[i]]);
+        if (overlaid) continue;
+        const Flow& flow = flows[i]->flow;
+        roots.push_back(vectors[i]);
+        shared = shared ||
+                 ((reached | inside | tableBytes) & (flow.inside | flow.tableBytes)).any() ||
+                 ((inside | tableBytes) & flow.starts).any() || (flow.starts & flow.inside).any() ||
+                 ((flow.starts | flow.inside) & flow.tableBytes).any();
+        reached |= flow.starts;
+        inside |= flow.inside;
+        tableBytes |= flow.tableBytes;
+        reachedFallenInto |= flows[i]->fallenInto & reached;
+        tables.insert(tables.end(), flow.tables.begin(), flow.tables.end());
+        unreadTables.insert(unreadTables.end(), flow.unreadTables.begin(), flow.unreadTables.end());
     }
     CodeFlow result;
-    auto take = [&result](Flow& flow) {
-        result.starts |= flow.starts;
-        std::move(flow.tables.begin(), flow.tables.end(), std::back_inserter(result.tables));
-        result.unreadTables.insert(result.unreadTables.end(), flow.unreadTables.begin(),
-                                   flow.unreadTables.end());
-    };
-    take(*main);
-    for (size_t i = 0; i < vectors.size(); ++i) {
-        bool overlaid = main->inside[vectors[i]] || main->tableBytes[vectors[i]] ||
-                        flows[i]->clashesWith(*main);
-        for (size_t j = 0; j < vectors.size(); ++j)
-            overlaid = overlaid || (j != i && flows[j]->inside[vectors[i]]);
-        if (!overlaid) take(*flows[i]);
+    if (!shared) { // nothing to choose between
+        result.starts = reached;
+        result.tables = std::move(tables);
+        result.unreadTables = std::move(unreadTables);
+        return result;
     }
+
+    // Where two of them share a byte, one is taken, in this order: the map's
+    // code starts, the case tables, what flow reached from the instruction
+    // before it, what flow from the code starts and the reset vector reached
+    // otherwise (a place reached only by a jump, or after a call, may be
+    // data read as code), the rest. The other is data.
+    Follower taken(image, hints, constants);
+    for (uint16_t start : hints.codeStarts)
+        taken.take(start);
+    for (const CaseTable& table : tables)
+        taken.takeTable(table);
+    const Bits tiers[] = {reachedFallenInto, main.flow.starts, reached};
+    for (const Bits& tier : tiers)
+        for (uint32_t a = 0; a < intelhex::kImageSize; ++a)
+            if (tier[a]) taken.take(a);
+    // Following again through what was taken notes the switch calls whose
+    // table could not be taken.
+    taken.follow(roots);
+
+    result.starts = taken.flow.starts;
+    result.tables = std::move(taken.flow.tables);
+    result.unreadTables = std::move(taken.flow.unreadTables);
     return result;
 }
 

@@ -21,7 +21,7 @@ struct CaseTable {
 };
 
 struct CodeFlow {
-    std::bitset<intelhex::kImageSize> starts; // every instruction reached
+    std::bitset<intelhex::kImageSize> starts; // every instruction taken
     std::vector<CaseTable> tables;            // after the switch calls reached
     // The bytes after a switch call whose table does not read as one (it
     // runs out of the image, or names a place that holds no instruction).
@@ -36,10 +36,16 @@ struct CodeFlow {
 // which goes on at each case and the default its table names instead. An
 // address that holds the undefined opcode, or an instruction with a byte the
 // image does not hold, is not an instruction, and flow goes no further there.
+// No two instructions or tables of the result share a byte. Where two that
+// flow reaches would, one is taken, in this order: the code starts' own
+// instructions, the case tables, the instructions flow reached from the one
+// before them (not after a call, which may not return), the other
+// instructions reached from the code starts and the reset vector, the rest;
+// instructions that would share a byte with the constant data of `hints`
+// are not taken, and flow goes no further there.
 // An interrupt vector is not followed where the linker placed code over it:
-// when it lies inside an instruction reached from another vector or from the
-// reset vector and the code starts, or when an instruction reached from it
-// overlaps one or a case table reached from those with different starts.
+// when it lies inside an instruction or a case table reached from another
+// vector, from the reset vector or from the code starts.
 CodeFlow followCode(const intelhex::Image& image, const FlowHints& hints = {});
 
 } // namespace disasm8051

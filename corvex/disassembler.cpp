@@ -84,10 +84,11 @@ struct DecodedImage {
     std::vector<uint16_t> caseTargets; // the code addresses the case tables name
 };
 
-// The reached instructions, the case tables after the switch calls, and the
-// sweep of every run of present bytes that none of them covers, in address
-// order. A run that begins where a switch call's unread table would be is
-// data as a whole.
+// The reached instructions, the case tables after the switch calls, the
+// constant data of the hints, and the sweep of every run of present bytes
+// that none of them covers, in address order: no two items share a byte. A
+// run that begins where a switch call's unread table would be is data as a
+// whole.
 DecodedImage decode(const intelhex::Image& image, const FlowHints& hints) {
     const CodeFlow flow = followCode(image, hints);
     DecodedImage decoded;
@@ -109,6 +110,20 @@ DecodedImage decode(const intelhex::Image& image, const FlowHints& hints) {
             covered.set(a);
         decoded.caseTargets.insert(decoded.caseTargets.end(), table.targets.begin(),
                                    table.targets.end());
+    }
+    // Constant data the image holds: data lines, each run from its first byte.
+    for (const ConstantRange& constant : hints.constants) {
+        uint32_t a = constant.first;
+        while (a <= constant.last) {
+            if (covered[a] || !image.present[a]) {
+                ++a;
+                continue;
+            }
+            const uint32_t run = a;
+            while (a <= constant.last && !covered[a] && image.present[a])
+                covered.set(a++);
+            dataLines(run, a, items);
+        }
     }
     std::bitset<intelhex::kImageSize> unread;
     for (uint16_t start : flow.unreadTables)

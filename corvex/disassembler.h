@@ -8,13 +8,20 @@
 // Flow stops at an address outside the image, at the undefined opcode 0xA5
 // and at an instruction with a byte the image does not hold. An interrupt
 // vector is not followed where the linker placed code over it: when it lies
-// inside an instruction reached from another vector, or when an instruction
-// reached from it and one reached from 0000H (or a hint's code start, or
-// their case tables, below) overlap with different starts.
-// Every instruction flow reaches is written, also where two of them overlap.
+// inside an instruction or case table reached from another vector or from
+// 0000H (or a hint's code start, below).
+// No two lines share a byte. Where two instructions flow reaches would (a
+// jump into an operand, or data read as code), one is written, in this
+// order: one reached from the instruction before it (not after a call, which
+// may not return there), one reached from 0000H or a hint's code start, one
+// reached from another vector; the bytes left over are swept (below).
 //
 // Hints (flow_hints.h) from the program's linker map add to this: flow also
-// starts at every code start they name, as 0000H does, and a call (LCALL,
+// starts at every code start they name, and these come first, before any
+// other instruction and before the case tables: where two flows disagree,
+// the one the map supports wins and the other's bytes are data. The constant data they name
+// is never read as an instruction (flow stops before it) and is written as
+// data lines of up to 4 bytes from the range's first byte. A call (LCALL,
 // ACALL) of a switch helper they name does not go on after itself: the case
 // table that follows the call is read (code_flow.h: entries of the case's
 // code address, high byte first, and its value, up to a 0000H address and

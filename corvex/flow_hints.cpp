@@ -42,6 +42,12 @@ bool parseLine(std::string_view line, FlowHints& hints) {
         hints.switchHelpers.push_back({*address, static_cast<uint8_t>(f[2][0] - '0')});
         return true;
     }
+    if (f[0] == "data" && f.size() == 3) {
+        const std::optional<uint16_t> last = readAddress(f[2]);
+        if (!last || *last < *address) return false;
+        hints.constants.push_back({*address, *last});
+        return true;
+    }
     return false;
 }
 
@@ -59,6 +65,10 @@ std::string renderHints(const FlowHints& hints) {
                       unsigned(helper.valueBytes));
         text += line;
     }
+    for (const ConstantRange& range : hints.constants) {
+        std::snprintf(line, sizeof line, "data %04X %04X\n", range.first, range.last);
+        text += line;
+    }
     return text;
 }
 
@@ -72,7 +82,7 @@ bool parseHints(std::string_view text, FlowHints& hints, std::string& error) {
         std::string_view line = text.substr(pos, end - pos);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (!parseLine(line, hints)) {
-            error = "line " + std::to_string(number) + ": not a code or switch hint: \"" +
+            error = "line " + std::to_string(number) + ": not a code, switch or data hint: \"" +
                     std::string(line.substr(0, 40)) + "\"";
             return false;
         }

@@ -5,9 +5,11 @@
 //     switch AAAA N    AAAA is a switch helper: a call of it is followed by
 //                      its case table, whose case values are N bytes long
 //                      (1, 2 or 4)
+//     data AAAA BBBB   the bytes AAAA to BBBB (both included, AAAA <= BBBB)
+//                      are constant data: no instruction is read in them
 //
-// AAAA is 4 hexadecimal digits (written upper-case); one blank between the
-// fields; lines end at LF (a CR before it is allowed).
+// AAAA and BBBB are 4 hexadecimal digits (written upper-case); one blank
+// between the fields; lines end at LF (a CR before it is allowed).
 #pragma once
 
 #include <cstdint>
@@ -22,10 +24,17 @@ struct SwitchHelper {
     uint8_t valueBytes;
 };
 
+// Constant data from `first` to `last`, both included.
+struct ConstantRange {
+    uint16_t first;
+    uint16_t last;
+};
+
 struct FlowHints {
     std::vector<uint16_t> codeStarts;
     std::vector<SwitchHelper> switchHelpers;
-    bool empty() const { return codeStarts.empty() && switchHelpers.empty(); }
+    std::vector<ConstantRange> constants;
+    bool empty() const { return codeStarts.empty() && switchHelpers.empty() && constants.empty(); }
 };
 
 // The hints file's text.
@@ -33,7 +42,7 @@ std::string renderHints(const FlowHints& hints);
 
 // Reads a hints file's text into `hints` (which starts empty). False, with
 // the line (from 1) and what is wrong with it in `error`, when a line is not
-// one of the two forms.
+// one of the three forms.
 bool parseHints(std::string_view text, FlowHints& hints, std::string& error);
 
 // Reads and parses the file at `path`; the message of a failure begins with

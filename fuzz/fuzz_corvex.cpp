@@ -6,6 +6,7 @@
 #include "disassembler.h"
 #include "intel_hex.h"
 
+#include <algorithm>
 #include <bitset>
 #include <cstdint>
 #include <cstdlib>
@@ -21,9 +22,8 @@ void require(bool condition) {
     if (!condition) std::abort();
 }
 
-// Flow may reach into the middle of an instruction it reached before (a jump
-// back into an operand), so instruction lines may overlap; every present
-// byte must still be shown, and no line may show an absent one.
+// Every present byte is shown by exactly one line, and no line shows an
+// absent one, even where flow reaches into the middle of an instruction.
 void checkListing(const intelhex::Image& image, const std::vector<disasm8051::ListingLine>& lines) {
     static std::bitset<intelhex::kImageSize> covered;
     covered.reset();
@@ -46,6 +46,7 @@ void checkListing(const intelhex::Image& image, const std::vector<disasm8051::Li
         for (size_t i = 0; i < word / 2; ++i) {
             const size_t address = static_cast<size_t>(line.address) + i;
             require(address < intelhex::kImageSize && image.present[address]);
+            require(!covered[address]);
             covered.set(address);
         }
     }
@@ -81,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The listing of the bare image, and one with hints as a map gives them:
     // the first LCALL's target as a switch helper (its value length picked
     // by the input's size), whose case tables are then read from the input,
-    // and a code start.
+    // a code start and a range of constant data.
     checkListing(image, disasm8051::disassemble(image));
     disasm8051::FlowHints hints;
     for (uint32_t a = 0; a + 2 < intelhex::kImageSize && hints.switchHelpers.empty(); ++a)
@@ -89,6 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             hints.switchHelpers.push_back(
                 {uint16_t(image.bytes[a + 1] << 8 | image.bytes[a + 2]), kValueBytes[size % 3]});
     hints.codeStarts.push_back(uint16_t(size * 257));
+    const uint16_t constant = uint16_t(size * 131);
+    hints.constants.push_back(
+        {constant, uint16_t(constant + std::min<size_t>(size, 0xFFFF - constant))});
     checkListing(image, disasm8051::disassemble(image, hints));
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "message_service.h"
 
+#include "code_pages.h"
+
 #include <atomic>
 #include <iostream>
 
@@ -28,8 +30,11 @@ MessageService* GetMessageService() {
     return g_service.load();
 }
 
-MessageAnswer ShowMessage(const std::string& text, const std::string& caption,
+MessageAnswer ShowMessage(const std::string& shownText, const std::string& shownCaption,
                           MessageButtons buttons) {
+    // A name written in another code page is shown in UTF-8, never as raw bytes.
+    const std::string text = DisplayText(shownText);
+    const std::string caption = DisplayText(shownCaption);
     if (MessageService* service = g_service.load()) return service->Show(text, caption, buttons);
     if (caption.empty())
         std::cerr << text << std::endl;

@@ -27,6 +27,8 @@ void SetMessageService(MessageService* service);
 MessageService* GetMessageService();
 
 // Shows one message through the installed service and returns the answer.
+// Text that is not UTF-8 (a name in another code page) is shown converted
+// (see DisplayText in code_pages.h).
 MessageAnswer ShowMessage(const std::string& text, const std::string& caption = std::string(),
                           MessageButtons buttons = MessageButtons::Ok);
 

@@ -1,5 +1,7 @@
 #include "path_resolver.h"
 
+#include "code_pages.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <dirent.h>
@@ -109,17 +111,48 @@ std::string ParentOf(const std::string& current) {
     return current.substr(0, slash);
 }
 
-// The entry of `dir` that `name` stands for: the exact name first, then the
-// first case-insensitive match in sorted order. Folders on the way must be
-// folders; `mustBeDirectory` says so. Empty when there is none.
-std::string MatchComponent(const std::string& dir, const std::string& name, bool mustBeDirectory) {
+// How many characters of `entry` have the case they have in `name` (the
+// two are equal without regard to case).
+size_t SameCaseCharacters(const std::string& entry, const std::string& name) {
+    size_t same = 0;
+    for (size_t i = 0; i < entry.size() && i < name.size(); ++i)
+        same += entry[i] == name[i];
+    return same;
+}
+
+// The entry of `dir` that `name` stands for: the exact name first, then of
+// the case-insensitive matches the one with the most characters in the case
+// written ("main.lst" finds "main.LST" before "Main.LST"), the first in
+// sorted order of those equally near. Folders on the way must be folders;
+// `mustBeDirectory` says so. Empty when there is none.
+std::string MatchName(const std::string& dir, const std::string& name, bool mustBeDirectory) {
     auto fits = [&](const std::string& entry) {
         std::string full = JoinPath(dir, entry);
         return mustBeDirectory ? IsDirectory(full) : Exists(full);
     };
     if (fits(name)) return name;
-    for (const std::string& entry : CaseInsensitiveMatches(dir, name))
-        if (fits(entry)) return entry;
+    std::string nearest;
+    size_t nearestSame = 0;
+    for (const std::string& entry : CaseInsensitiveMatches(dir, name)) {
+        const size_t same = SameCaseCharacters(entry, name);
+        if ((nearest.empty() || same > nearestSame) && fits(entry)) {
+            nearest = entry;
+            nearestSame = same;
+        }
+    }
+    return nearest;
+}
+
+// The entry `name` stands for as written, else as the same name read in one
+// of the Windows code pages (a project file saved on a Chinese Windows names
+// in GBK bytes a file that a Linux checkout holds under its UTF-8 name).
+std::string MatchComponent(const std::string& dir, const std::string& name, bool mustBeDirectory) {
+    std::string entry = MatchName(dir, name, mustBeDirectory);
+    if (!entry.empty()) return entry;
+    for (const std::string& converted : NamesInWindowsCodePages(name)) {
+        entry = MatchName(dir, converted, mustBeDirectory);
+        if (!entry.empty()) return entry;
+    }
     return std::string();
 }
 

@@ -20,7 +20,9 @@ bool IsAbsolutePath(const std::string& path);
 // Resolves `path` (Windows or POSIX form) relative to `baseDir` (a real
 // directory, ignored for absolute paths), matching each component against the
 // directory's entries without regard to case (an exact match wins over a
-// case-insensitive one). Returns the real path, or an empty string when some
+// case-insensitive one, and of those the one nearest in case to the name as
+// written; a name found neither way is looked for as the same name read in
+// the Windows code pages, see code_pages.h). Returns the real path, or an empty string when some
 // component does not exist. A drive letter path is tried as rooted at `baseDir`'s
 // file system root only when it exists as given; otherwise it does not resolve.
 // Never changes the process's current directory.

@@ -15,9 +15,11 @@
 #include "my_quillet_app.h"
 #include "pc_model.h"
 #include "project_loader.h"
+#include "real_projects.h"
 #include "run_lookups.h"
 #include "scintilla_wnd.h"
 #include "sim_board.h"
+#include "source_facts.h"
 #include "source_window.h"
 #include "source_windows.h"
 #include "target_flags.h"
@@ -224,11 +226,31 @@ TEST_F(RealProjects, CodeLinesMarkedAndThePcRowWhereTheBoardIs) {
     std::vector<std::string> projects = RealProjectFiles();
     projects.push_back(std::string(VEXA_SOURCE_DIR) + "/example/blinky.uv2");
     int marked = 0, switches = 0, onData = 0;
+    debuginfo_test::CaseTally tally("real projects shown on the board");
     for (const std::string& project : projects) {
         SCOPED_TRACE(project);
-        // A project whose listings lack their symbols opens as its bare image.
+        const debuginfo_test::RealProjectFacts facts =
+            debuginfo_test::ReadRealProjectFacts(project);
+        // A project whose listings lack their symbols opens as its bare
+        // image; one never built, with no image, does not open.
         OpenProject(project);
+        if (!facts.Built() && facts.imagePath.empty()) {
+            EXPECT_FALSE(g_bProjectLoaded);
+            EXPECT_EQ(messages.Texts(),
+                      std::vector<std::string>{debuginfo_test::NoMapMessage(facts.settings)});
+            messages.shown.clear();
+            tally.Skipped(project, facts.WhyNotWhole());
+            continue;
+        }
         ASSERT_TRUE(g_bProjectLoaded) << ::testing::PrintToString(messages.Texts());
+        // A program whose stack lies past the board's internal RAM cannot run there.
+        if (std::string why; !BoardRunsProgram(project, why)) {
+            Command(cmd::kClose);
+            messages.shown.clear();
+            tally.Skipped(project, why);
+            continue;
+        }
+        tally.Covered();
         shownLine = {};
         const int atOpen = ExpectCodeLinesMarked();
         Command(cmd::kReload);

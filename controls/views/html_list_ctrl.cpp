@@ -270,13 +270,17 @@ int CHTMLListCtrl::MarkerImageIndex(const controls::HTMLLIST_ITEM& item, bool se
     return marked ? 2 : 3;
 }
 
+wxColour CHTMLListCtrl::RowBackground(int, bool selected) const {
+    return selected ? selectionColour_ : *wxWHITE;
+}
+
 void CHTMLListCtrl::DrawItem(wxDC& dc, const wxRect& rect, int id, bool selected) {
     const controls::HTMLLIST_ITEM* item = model_.GetItem(id);
     if (!item) return;
     const int style = model_.GetStyle();
 
     dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(selected ? selectionColour_ : *wxWHITE));
+    dc.SetBrush(wxBrush(RowBackground(id, selected)));
     dc.DrawRectangle(rect);
 
     if (style & controls::kHtmlListGridLines) {

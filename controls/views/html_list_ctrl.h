@@ -59,6 +59,9 @@ public:
 
     // Draws one row; derived lists may draw their rows differently.
     virtual void DrawItem(wxDC& dc, const wxRect& rect, int id, bool selected);
+    // The colour a row is filled with: the selection's or white. Derived
+    // lists may mark rows of their own with other colours.
+    virtual wxColour RowBackground(int id, bool selected) const;
     // Draws every row in view, as the paint handler does.
     void PaintRows(wxDC& dc);
 

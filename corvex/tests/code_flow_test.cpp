@@ -214,16 +214,55 @@ TEST(CodeFlow, VectorWhoseCodeOverlapsTheResetVectorsCodeIsNotFollowed) {
                        "0015 80FE SJMP   L0015\n");
 }
 
-TEST(CodeFlow, ReachedInstructionsAreWrittenEvenWhereTheyOverlap) {
-    // LJMP 0001H lands on its own second byte; the AJMP at 0002H lacks its
-    // operand byte and is no instruction, so flow ends there.
-    EXPECT_EQ(listingOf({{0x0000, {0x02, 0x00, 0x01}}}), "0000 020001 LJMP   L0001\n"
-                                                         "0001 ; LABEL L0001\n"
-                                                         "0001 00 NOP\n");
+TEST(CodeFlow, NoTwoLinesShareAByteAndTheMapsCodeWinsWhereFlowsDisagree) {
+    // LJMP 0001H lands on its own second byte, which stays its operand; the
+    // AJMP at 0002H would lack its operand byte anyway.
+    EXPECT_EQ(listingOf({{0x0000, {0x02, 0x00, 0x01}}}), "0000 020001 LJMP   0001H\n");
     // Flow reaching the undefined opcode leaves it to the sweep as data.
     EXPECT_EQ(listingOf({{0x0000, {0x00, 0xA5, 0x22}}}), "0000 00 NOP\n"
                                                          "0001 A5 DB     0A5H\n"
                                                          "0002 22 RET\n");
+    // From the reset vector 0100H reads as MOV DPTR,#0E422H; the map says a
+    // function begins at 0101H: its CLR A and RET win, and 90H is data. The
+    // constant bytes at 0103H-0106H read as LJMP 0F000H and a jump into them
+    // is not followed.
+    const std::vector<Chunk> image = {
+        {0x0000, {0x02, 0x01, 0x00}},
+        {0x0100, {0x90, 0xE4, 0x22, 0x02, 0xF0, 0x00, 0x22}},
+        {0x0200, {0x02, 0x01, 0x04}},
+    };
+    EXPECT_NE(listingOf(image).find("0100 90E422 MOV    DPTR,#0E422H\n"), std::string::npos);
+    disasm8051::FlowHints hints;
+    hints.codeStarts = {0x0101, 0x0200};
+    hints.constants = {{0x0103, 0x0106}};
+    EXPECT_EQ(listingOf(image, hints), "0000 020100 LJMP   L0100\n"
+                                       "0100 ; LABEL L0100\n"
+                                       "0100 90 DB     90H\n"
+                                       "0101 E4 CLR    A\n"
+                                       "0102 22 RET\n"
+                                       "0103 02F00022 DB     02H,0F0H,00H,22H\n"
+                                       "0200 020104 LJMP   0104H\n");
+}
+
+TEST(CodeFlow, WithoutAMapAnInstructionReachedFromTheOneBeforeWinsOverAJumpIntoIt) {
+    // The helper at 0200H reads the bytes after its call and goes on at
+    // 010DH. Read as code, those bytes jump to 010CH, whose MOV DPTR would
+    // swallow the two NOPs reached from the helper: the NOPs win.
+    const std::string listing = listingOf({
+        {0x0000, {0x02, 0x01, 0x00}},
+        {0x0100, {0x12, 0x02, 0x00, 0x21, 0x0C}},
+        {0x010C, {0x90, 0x00, 0x00, 0x22}},
+        {0x0200, {0x02, 0x01, 0x0D}},
+    });
+    EXPECT_NE(listing.find("0103 210C AJMP   L010C\n"
+                           "010C ; LABEL L010C\n"
+                           "010C 90 DB     90H\n"
+                           "010D ; LABEL L010D\n"
+                           "010D 00 NOP\n"
+                           "010E 00 NOP\n"
+                           "010F 22 RET\n"),
+              std::string::npos)
+        << listing;
 }
 
 // A switch calls a helper that reads the case table after the call and

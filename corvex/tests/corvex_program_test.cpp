@@ -129,9 +129,13 @@ TEST(CorvexProgram, BadHintsWriteNothing) {
     writeFile(hex, ":0100000022DD\n:00000001FF\n");
     writeFile(out, "0000 00 NOP\n");
     const std::string bad = dir / "bad.hints", missing = dir / "missing.hints";
+    const std::string backwards = dir / "backwards.hints";
     writeFile(bad, "code 0000\nswitch 0B 1\n");
+    writeFile(backwards, "data 0000 0000\ndata 0010 000F\n");
     for (const auto& [hints, message] : std::vector<std::pair<std::string, std::string>>{
-             {bad, bad + ": line 2: not a code or switch hint: \"switch 0B 1\"\n"},
+             {bad, bad + ": line 2: not a code, switch or data hint: \"switch 0B 1\"\n"},
+             {backwards,
+              backwards + ": line 2: not a code, switch or data hint: \"data 0010 000F\"\n"},
              {missing, missing + ": cannot open: No such file or directory\n"}}) {
         const RunResult r = runCorvex({hex, out, "--hints", hints});
         EXPECT_EQ(r.exitStatus, 1);

@@ -5,8 +5,12 @@
 #include "extended_map_reader.h"
 #include "intel_hex.h"
 #include "m51_reader.h"
+#include "map_code_segments.h"
 #include "map_loader.h"
+#include "project_image.h"
+#include "real_projects.h"
 #include "symbol_table.h"
+#include "test_support.h"
 #include "xdata_range.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +22,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,37 +45,51 @@ std::vector<fs::path> filesWithExtension(const fs::path& folder, const std::stri
     return files;
 }
 
-// The image built with this map: the ".hex" of the same name in the map's
-// folder, else in a folder beside it (".\Lst\" maps, ".\Obj\" images).
-fs::path imageOfMap(const fs::path& map) {
-    const std::string stem = lowerCase(map.stem());
-    for (const fs::path& hex : filesWithExtension(map.parent_path(), ".hex"))
-        if (lowerCase(hex.stem()) == stem) return hex;
-    for (const auto& sibling : fs::directory_iterator(map.parent_path().parent_path())) {
-        if (!sibling.is_directory() || sibling.path() == map.parent_path()) continue;
-        for (const fs::path& hex : filesWithExtension(sibling.path(), ".hex"))
-            if (lowerCase(hex.stem()) == stem) return hex;
-    }
-    return {};
-}
+// A linker map and the image of the build it describes.
+struct MapAndImage {
+    fs::path map;
+    fs::path hex;
+};
 
-// Every map of every project folder, with the folders one level below.
-std::vector<fs::path> fixtureMaps() {
-    std::vector<fs::path> maps;
-    const fs::path root = VEXA_KEIL_FIXTURES;
-    if (!fs::is_directory(root)) return maps;
-    for (const auto& project : fs::directory_iterator(root)) {
-        if (!project.is_directory()) continue;
-        std::vector<fs::path> folders = {project.path()};
-        for (const auto& sub : fs::directory_iterator(project.path()))
-            if (sub.is_directory()) folders.push_back(sub.path());
-        for (const fs::path& folder : folders)
-            for (const char* extension : {".m51", ".map"})
-                for (const fs::path& map : filesWithExtension(folder, extension))
-                    maps.push_back(map);
+// The maps of the real projects with their images: each project's map with
+// the image the project names, and each other map of a project folder with
+// the image of the same name beside it (its exact name first). A map is
+// taken only with an image that holds the bytes it places and no other; the
+// others are tallied with the reason.
+std::vector<MapAndImage> fixtureMapsWithImages(debuginfo_test::CaseTally& tally) {
+    std::vector<MapAndImage> pairs;
+    std::set<fs::path> projectMaps;
+    for (const std::string& project : debuginfo_test::RealProjectFiles()) {
+        const debuginfo_test::RealProjectFacts facts =
+            debuginfo_test::ReadRealProjectFacts(project);
+        if (!facts.mapPath.empty()) projectMaps.insert(fs::canonical(facts.mapPath));
+        if (facts.Built() && facts.imageIsMapsBuild)
+            pairs.push_back({facts.mapPath, facts.imagePath});
+        else
+            tally.Skipped(project, facts.WhyNotWhole());
     }
-    std::sort(maps.begin(), maps.end());
-    return maps;
+    for (const std::string& folder : debuginfo_test::KeilProjectFolders())
+        for (const std::string& found :
+             debuginfo_test::FilesWithExtensions(folder, {".m51", ".map"})) {
+            const fs::path map = fs::canonical(found);
+            if (projectMaps.count(map)) continue;
+            fs::path hex;
+            for (const fs::path& candidate : filesWithExtension(map.parent_path(), ".hex"))
+                if (candidate.stem() == map.stem() ||
+                    (hex.empty() && lowerCase(candidate.stem()) == lowerCase(map.stem())))
+                    hex = candidate;
+            auto image = std::make_unique<intelhex::Image>();
+            std::string why = "no image of its name beside it";
+            if (!hex.empty() && intelhex::readFile(hex.string(), *image, why) &&
+                ImageMatchesCodeSegments(*image, ReadCodeSegments(MapLoader(map.string())),
+                                         map.string(), why))
+                pairs.push_back({map, hex});
+            else
+                tally.Skipped(map.string(), why);
+        }
+    std::sort(pairs.begin(), pairs.end(),
+              [](const MapAndImage& a, const MapAndImage& b) { return a.map < b.map; });
+    return pairs;
 }
 
 // The address an LCALL or ACALL at `address` calls; kImageSize for any
@@ -108,14 +127,12 @@ std::vector<uint32_t> functionStarts(const ReadMap& map) {
 }
 
 TEST(KeilImages, EveryFunctionOfTheMapStartsAnInstruction) {
-    const std::vector<fs::path> maps = fixtureMaps();
-    if (maps.empty()) GTEST_SKIP() << "no real projects at " << VEXA_KEIL_FIXTURES;
-    int paired = 0;
-    for (const fs::path& map : maps) {
+    if (debuginfo_test::KeilProjectFolders().empty())
+        GTEST_SKIP() << debuginfo_test::KeilFixturesAbsentMessage();
+    debuginfo_test::CaseTally tally("maps whose functions start instructions");
+    for (const auto& [map, hex] : fixtureMapsWithImages(tally)) {
         SCOPED_TRACE(map.string());
-        const fs::path hex = imageOfMap(map);
-        if (hex.empty()) continue;
-        ++paired;
+        tally.Covered();
         auto image = std::make_unique<intelhex::Image>();
         std::string error;
         ASSERT_TRUE(intelhex::readFile(hex.string(), *image, error)) << error;
@@ -130,7 +147,6 @@ TEST(KeilImages, EveryFunctionOfTheMapStartsAnInstruction) {
             EXPECT_TRUE(start < intelhex::kImageSize && instructions[start])
                 << "function at " << std::hex << start << " in " << hex.string();
     }
-    EXPECT_GT(paired, 0);
 }
 
 // Every real project's image disassembled with what its map tells the
@@ -140,15 +156,15 @@ TEST(KeilImages, EveryFunctionOfTheMapStartsAnInstruction) {
 // to a zero address and the default's address) is data whose cases start
 // instruction lines.
 TEST(KeilImages, CodePlacesOfTheMapStartInstructionsAndCaseTablesAreData) {
-    const std::vector<fs::path> maps = fixtureMaps();
-    if (maps.empty()) GTEST_SKIP() << "no real projects at " << VEXA_KEIL_FIXTURES;
+    if (debuginfo_test::KeilProjectFolders().empty())
+        GTEST_SKIP() << debuginfo_test::KeilFixturesAbsentMessage();
     const std::map<std::string, uint32_t> valueBytes = {
         {"?C?CCASE", 1}, {"?C?ICASE", 2}, {"?C?LCASE", 4}};
     size_t places = 0, cases = 0;
-    for (const fs::path& path : maps) {
+    debuginfo_test::CaseTally tally("maps whose code places start instructions");
+    for (const auto& [path, hex] : fixtureMapsWithImages(tally)) {
         SCOPED_TRACE(path.string());
-        const fs::path hex = imageOfMap(path);
-        if (hex.empty()) continue;
+        tally.Covered();
         auto image = std::make_unique<intelhex::Image>();
         std::string error;
         ASSERT_TRUE(intelhex::readFile(hex.string(), *image, error)) << error;

@@ -2,13 +2,34 @@
 
 #include <algorithm>
 
+#include "map_code_segments.h"
 #include "switch_helpers.h"
 
 namespace {
 
 constexpr uint32_t kCodeSpaceEnd = 0x10000;
+// The reset vector and the interrupt vectors.
+constexpr uint32_t kVectors[] = {0x0000, 0x0003, 0x000B, 0x0013, 0x001B, 0x0023, 0x002B};
+
+bool IsConstantSegment(const CodeSegment& segment) {
+    return segment.m_strClass == "CONST" || segment.m_strName == "?C_INITSEG" ||
+           segment.m_strName.rfind("?CO?", 0) == 0;
+}
 
 } // namespace
+
+bool IsConstantDataSegment(const CodeSegment& segment, const std::vector<uint32_t>& codeStarts) {
+    if (!IsConstantSegment(segment) || segment.m_dwLength == 0) return false;
+    // "?CO?MODULE?N": an absolute segment, such as an assembler module's
+    // "CSEG AT 0" or a C constant placed "_at_" an address.
+    const std::string& name = segment.m_strName;
+    const bool absolute = name.rfind("?CO?", 0) == 0 && name.find('?', 4) != std::string::npos;
+    if (!absolute) return true;
+    const uint64_t end = uint64_t(segment.m_dwStart) + segment.m_dwLength;
+    auto inside = [&](uint32_t address) { return address >= segment.m_dwStart && address < end; };
+    return std::none_of(std::begin(kVectors), std::end(kVectors), inside) &&
+           std::none_of(codeStarts.begin(), codeStarts.end(), inside);
+}
 
 disasm8051::FlowHints CodeFlowHints(const MapLoader& map, const CSymbolTable& table,
                                     const CSymbolDatabase* database) {
@@ -27,5 +48,12 @@ disasm8051::FlowHints CodeFlowHints(const MapLoader& map, const CSymbolTable& ta
     for (uint32_t start : starts)
         if (start < kCodeSpaceEnd) hints.codeStarts.push_back(static_cast<uint16_t>(start));
     hints.switchHelpers = SwitchHelpersOf(table);
+    for (const CodeSegment& segment : ReadCodeSegments(map)) {
+        if (!IsConstantDataSegment(segment, starts) || segment.m_dwStart >= kCodeSpaceEnd) continue;
+        const uint64_t last = std::min<uint64_t>(
+            uint64_t(segment.m_dwStart) + segment.m_dwLength - 1, kCodeSpaceEnd - 1);
+        hints.constants.push_back(
+            {static_cast<uint16_t>(segment.m_dwStart), static_cast<uint16_t>(last)});
+    }
     return hints;
 }

@@ -24,10 +24,10 @@ std::vector<std::string_view> BlankWords(std::string_view text) {
     return words;
 }
 
-// The text from the first occurrence of `word` on; empty without `word`.
-std::string_view FromFirstOccurrence(std::string_view text, std::string_view word) {
-    const size_t at = text.find(word);
-    return at == std::string_view::npos ? std::string_view() : text.substr(at);
+// The text from `word`, one of its blank-separated words, on. (Searching for
+// the word's text instead would find "DB" inside a bytes word such as 09DB.)
+std::string_view FromWord(std::string_view text, std::string_view word) {
+    return text.substr(static_cast<size_t>(word.data() - text.data()));
 }
 
 // Appends `text` to `out` with the markup characters escaped.
@@ -98,10 +98,10 @@ std::string FormatDisassemblyLine(std::string_view text, uint32_t address) {
         else
             label = std::string_view();
         if (words.size() > 1) bytes = words[1];
-        if (words.size() > 2) rest = FromFirstOccurrence(text, words[2]);
+        if (words.size() > 2) rest = FromWord(text, words[2]);
     } else {
         if (!words.empty()) bytes = words[0];
-        if (words.size() > 1) rest = FromFirstOccurrence(text, words[1]);
+        if (words.size() > 1) rest = FromWord(text, words[1]);
     }
     // A field wider than the column gets no pad rather than a negative one.
     const size_t pad =

@@ -35,13 +35,35 @@ bool HasValue(std::string_view line) {
            (IsDigit(value->front()) || (*value)[1] == ':');
 }
 
+bool HasSpace(std::string_view value) {
+    return value.size() > kValueAddressIndex &&
+           (value[1] == ':' || (IsHexDigit(value[0]) && IsHexDigit(value[1])));
+}
+
 // The address of a value token; the line is refused when it is not one.
 std::optional<uint32_t> ReadValueAddress(MapModuleBuilder& builder, std::string_view value) {
-    const bool hasSpace = value.size() > kValueAddressIndex &&
-                          (value[1] == ':' || (IsHexDigit(value[0]) && IsHexDigit(value[1])));
-    if (hasSpace) return builder.ReadAddress(value, TextFrom(value, kValueAddressIndex));
+    if (HasSpace(value)) return builder.ReadAddress(value, TextFrom(value, kValueAddressIndex));
     builder.Refuse("the address", value, "is not a hexadecimal number");
     return std::nullopt;
+}
+
+// A bit symbol's value token ("00000020H.0"): true when it holds a bit
+// address; the line is refused when it does not.
+bool ReadValueBit(MapModuleBuilder& builder, std::string_view value) {
+    if (HasSpace(value))
+        return builder.ReadBitAddress(value, TextFrom(value, kValueAddressIndex)).has_value();
+    builder.Refuse("the bit address", value, "is not a hexadecimal number");
+    return false;
+}
+
+// The class of symbols whose value is a number, not an address.
+constexpr std::string_view kConstantClass = "NUMBER";
+
+// A constant's value token: all its digits are the value ("00010000H"), or
+// those after a class letter and a colon.
+std::optional<uint32_t> ReadValueConstant(MapModuleBuilder& builder, std::string_view value) {
+    const bool lettered = value.size() > kValueAddressIndex && value[1] == ':';
+    return builder.ReadConstant(value, lettered ? TextFrom(value, kValueAddressIndex) : value);
 }
 
 // A line of a memory map that gives a segment: it starts with the start
@@ -67,7 +89,8 @@ void ParseModuleLine(MapModuleBuilder& builder, std::string_view line, int memor
 
 // The columns of a symbol line after its value: rep, class, type and name.
 struct MapSymbolColumns {
-    uint32_t address = 0;
+    uint32_t address = 0; // a constant's value
+
     std::string_view rep;
     std::string_view memoryClass;
     std::string_view type;
@@ -77,7 +100,7 @@ struct MapSymbolColumns {
 enum class SymbolColumns { Read, Skipped, Refused };
 
 // Skipped for a bit symbol or a line whose columns are incomplete; Refused
-// when its value is no address.
+// when its value is no address (no number for a constant).
 SymbolColumns ReadSymbolColumns(MapModuleBuilder& builder, std::string_view line,
                                 MapSymbolColumns& columns) {
     LineTokenizer tokens(line);
@@ -89,7 +112,12 @@ SymbolColumns ReadSymbolColumns(MapModuleBuilder& builder, std::string_view line
     auto name = tokens.Next(kBlanks);
     if (name && ContainsText(*name, "LAB")) name = tokens.Next(kBlanks);
     if (!name) return SymbolColumns::Skipped;
-    const auto address = ReadValueAddress(builder, *value);
+    // A bit symbol of another type word (an assembler's PUBLIC BIT) makes
+    // nothing either, once its address reads.
+    if (IsBitAddressText(*value))
+        return ReadValueBit(builder, *value) ? SymbolColumns::Skipped : SymbolColumns::Refused;
+    const auto address = *memoryClass == kConstantClass ? ReadValueConstant(builder, *value)
+                                                        : ReadValueAddress(builder, *value);
     if (!address) return SymbolColumns::Refused;
     columns.address = *address;
     columns.rep = *rep;
@@ -165,6 +193,9 @@ void ParseBlockStart(MapModuleBuilder& builder, std::string_view line) {
     else if (builder.m_pFunction && !builder.m_pFunction->Holds(address))
         builder.m_pFunction = nullptr;
     builder.AddLineRecord(0, address, kLineFunctionStart);
+    // A block outside every function: its symbols belong to no function
+    // there is code of, and are left out up to its end.
+    if (!builder.m_pFunction) builder.EnterRefusedScope();
 }
 
 void ParseSourceLine(MapModuleBuilder& builder, std::string_view line) {

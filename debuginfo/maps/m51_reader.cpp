@@ -73,12 +73,25 @@ int ParseM51SymbolValue(MapModuleBuilder& builder, std::string_view line) {
     return 1;
 }
 
+// A value token of a reentrant function's variable: a lower-case letter
+// naming its reentrant stack and the offset in its frame ("i:0000H").
+bool IsFrameOffset(std::string_view value) {
+    return value.size() > 2 && value[0] >= 'a' && value[0] <= 'z' && value[1] == ':';
+}
+
 // A SYMBOL line inside a function: 1 when it made a local of the function or
 // was refused.
 int ParseM51SymbolLine(MapModuleBuilder& builder, CSymbolStruct& function, std::string_view line) {
     LineTokenizer tokens(line);
     const auto value = tokens.Next(kBlanks);
     if (!value || value->empty()) return 0;
+    if (IsFrameOffset(*value)) {
+        tokens.Next(kBlanks); // SYMBOL
+        const auto name = tokens.Next(kBlanks);
+        if (name && builder.ReadAddress(*value, TextFrom(*value, 2)))
+            builder.AddFrameVariable(function, *name);
+        return 1;
+    }
     std::string_view memoryClass;
     switch (value->front()) {
     case 'D':
@@ -109,6 +122,9 @@ int ParseM51SymbolLine(MapModuleBuilder& builder, CSymbolStruct& function, std::
 }
 
 void ParseM51FunctionStart(MapModuleBuilder& builder, std::string_view line) {
+    // Functions do not nest: one whose end line is missing ends here.
+    while (builder.InRefusedScope())
+        builder.LeaveScope();
     LineTokenizer tokens(line);
     tokens.Next(kBlankAndLineFeed);
     tokens.Next(kBlankAndLineFeed);
@@ -128,8 +144,11 @@ void ParseM51FunctionStart(MapModuleBuilder& builder, std::string_view line) {
         builder.BeginRefusedFunction(*token);
         return;
     }
+    // A function the code map does not hold: its symbols belong to no
+    // function there is code of, and are left out up to its end.
     builder.AddLineRecord(0, 0, kLineFunctionStart);
-    if (!builder.m_pFunction || builder.m_pFunction->m_dwStart != 0) builder.m_pFunction = nullptr;
+    builder.m_pFunction = nullptr;
+    builder.EnterRefusedScope();
 }
 
 void ParseM51SourceLine(MapModuleBuilder& builder, std::string_view line) {
@@ -188,11 +207,19 @@ int ParseM51File(MapLoader& loader, CSymbolTable& table, CSymbolDatabase& databa
     for (; index < lines.size(); ++index) {
         std::string_view line = lines[index].m_strText;
         builder.SetMapLine(lines[index].m_nLine);
-        if (builder.InModule()) {
+        const bool moduleStarts = ContainsText(line, kModuleStart);
+        if (builder.InModule() && !moduleStarts) {
             ParseM51ModuleLine(builder, line);
             continue;
         }
-        if (!ContainsText(line, kModuleStart)) continue;
+        if (!moduleStarts) continue;
+        if (builder.InModule()) {
+            // The open module has no ENDMOD: it was cut short, and its last
+            // source line lost the record that ended its code.
+            loader.m_faults.SetIncomplete();
+            builder.CutLastSourceLine();
+            builder.EndModule();
+        }
         LineTokenizer tokens(line);
         tokens.Next(kBlanks);
         tokens.Next(kBlanks);

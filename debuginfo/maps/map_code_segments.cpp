@@ -5,12 +5,19 @@
 
 #include <set>
 #include <string_view>
+#include <vector>
 
 namespace {
 
 constexpr std::string_view kBlanks = " \t\f\r";
 constexpr std::string_view kGapMark = "**GAP**";
 constexpr std::string_view kM51CodeType = "CODE";
+constexpr std::string_view kM51Absolute = "ABSOLUTE";
+constexpr std::string_view kConstantSegmentMark = "?CO?";
+
+bool IsConstantName(std::string_view name) {
+    return name.rfind(kConstantSegmentMark, 0) == 0;
+}
 
 bool EndsCodeMap(std::string_view line) {
     return ContainsText(line, kDataMemoryHeading) || ContainsText(line, kXdataMemoryHeading) ||
@@ -24,16 +31,21 @@ bool ReadSegmentLine(std::string_view line, CodeSegment& segment) {
     if (!first) return false;
     std::optional<std::string_view> start = first;
     std::optional<std::string_view> length;
-    if (*first == kM51CodeType) {
+    const bool m51 = *first == kM51CodeType;
+    if (m51) {
         // .M51: CODE START LENGTH RELOCATION NAME
         start = tokens.Next(kBlanks);
         length = tokens.Next(kBlanks);
     } else {
-        // .MAP: START STOP LENGTH ALIGN RELOCATION CLASS NAME
+        // .MAP: START STOP LENGTH ALIGN RELOCATION CLASS NAME; an absolute
+        // segment's relocation is "AT.." or "OFFS..".
         tokens.Next(kBlanks);
         length = tokens.Next(kBlanks);
-        for (auto rest = tokens.Next(kBlanks); rest; rest = tokens.Next(kBlanks))
-            if (*rest == kGapMark) return false;
+    }
+    std::vector<std::string_view> rest;
+    for (auto word = tokens.Next(kBlanks); word; word = tokens.Next(kBlanks)) {
+        if (*word == kGapMark) return false;
+        rest.push_back(*word);
     }
     if (!start || !length) return false;
     const auto startValue = ReadHexField(*start);
@@ -41,6 +53,21 @@ bool ReadSegmentLine(std::string_view line, CodeSegment& segment) {
     if (!startValue || !lengthValue) return false;
     segment.m_dwStart = *startValue;
     segment.m_dwLength = *lengthValue;
+    const size_t relocationAt = m51 ? 0 : 1;
+    const size_t classAt = m51 ? 0 : 2;
+    const size_t nameAt = m51 ? 1 : 3;
+    segment.m_strClass = m51                     ? std::string(kM51CodeType)
+                         : rest.size() > classAt ? std::string(rest[classAt])
+                                                 : "";
+    segment.m_strName = rest.size() > nameAt ? std::string(rest[nameAt]) : "";
+    if (rest.size() > relocationAt) {
+        const std::string_view relocation = rest[relocationAt];
+        const bool absolute =
+            m51 ? relocation == kM51Absolute
+                : relocation.rfind("AT", 0) == 0 || relocation.rfind("OFFS", 0) == 0;
+        segment.m_bAbsoluteConstant = absolute && ((!m51 && segment.m_strClass == "CONST") ||
+                                                   IsConstantName(segment.m_strName));
+    }
     return true;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "map_loader.h"
@@ -11,6 +12,12 @@
 struct CodeSegment {
     uint32_t m_dwStart = 0;
     uint32_t m_dwLength = 0;
+    // Constants placed at an absolute address (class CONST or a "?CO?"
+    // segment): a code array declared at an address without a value has
+    // such a segment and no bytes.
+    bool m_bAbsoluteConstant = false;
+    std::string m_strClass; // "CODE" in an .M51 map; CODE, CONST, ... in a .MAP map
+    std::string m_strName;  // "?CO?MAIN"; empty for an .M51 map's ABSOLUTE segment
 };
 
 // The segments of the map's code memory map in map order, read from an .M51

@@ -12,6 +12,24 @@ constexpr std::string_view kWholeStartToken = "000000H";
 constexpr std::string_view kNotHex = "is not a hexadecimal number";
 constexpr std::string_view kPast64K = "lies past 64 KB";
 
+// The function or variable and the module of a segment name after its
+// class ("FUNC?MAIN" of "?PR?FUNC?MAIN"). A reentrant function's name keeps
+// the '?' that marks it ("_?FUNC?MAIN", "?FUNC?MAIN"), and a library's name
+// its own ('?C?ATOF??C?ATOF'). False without both.
+bool SplitSegmentName(std::string_view text, std::string_view& name, std::string_view& module) {
+    size_t mark = 0;
+    if (text.rfind("?", 0) == 0)
+        mark = 1;
+    else if (text.rfind("_?", 0) == 0)
+        mark = 2;
+    const size_t doubled = mark ? text.find("??", mark) : std::string_view::npos;
+    const size_t end = doubled != std::string_view::npos ? doubled : text.find('?', mark);
+    if (end == std::string_view::npos || end == 0) return false;
+    name = text.substr(0, end);
+    module = text.substr(end + 1);
+    return !module.empty();
+}
+
 } // namespace
 
 bool HasClosingLine(const std::vector<TextLine>& lines) {
@@ -77,6 +95,32 @@ std::optional<uint32_t> MapModuleBuilder::ReadAddress(std::string_view token,
     return std::nullopt;
 }
 
+std::optional<uint32_t> MapModuleBuilder::ReadConstant(std::string_view token,
+                                                       std::string_view digits) {
+    const auto value = ReadHexField(digits);
+    if (!value) Refuse("the value", token, kNotHex);
+    return value;
+}
+
+bool IsBitAddressText(std::string_view token) {
+    const size_t dot = token.rfind('.');
+    return dot != std::string_view::npos && dot + 2 == token.size() && token[dot + 1] >= '0' &&
+           token[dot + 1] <= '9';
+}
+
+std::optional<BitAddress> MapModuleBuilder::ReadBitAddress(std::string_view token,
+                                                           std::string_view digits) {
+    const size_t dot = digits.rfind('.');
+    if (dot == std::string_view::npos || dot + 2 != digits.size() || digits[dot + 1] < '0' ||
+        digits[dot + 1] > '7') {
+        Refuse("the bit address", token, "is not a byte address and a bit from 0 to 7");
+        return std::nullopt;
+    }
+    const auto byte = ReadAddress(token, digits.substr(0, dot));
+    if (!byte) return std::nullopt;
+    return BitAddress{*byte, uint32_t(digits[dot + 1] - '0')};
+}
+
 std::optional<uint32_t> MapModuleBuilder::ReadLineNumber(std::string_view token,
                                                          std::string_view digits) {
     const auto line = ReadDecimalField(digits);
@@ -135,20 +179,20 @@ void MapModuleBuilder::AddSegment(int memoryMap, std::string_view startToken,
         kind = kSegmentData;
     else
         return;
-    auto name = rest.Next("?");
-    if (!name) return;
-    if (!name->empty() && name->front() == '_') name->remove_prefix(1);
-    const auto module = rest.Next(" ");
-    if (!module) return;
+    std::string_view name;
+    std::string_view module;
+    const auto named = rest.Next(" ");
+    if (!named || !SplitSegmentName(*named, name, module)) return;
+    if (name.front() == '_') name.remove_prefix(1);
     uint32_t start = 0;
     uint32_t length = 0;
     if (!ReadSegmentNumbers(startToken, lengthToken, start, length)) {
-        if (list == &m_database.m_listCode) m_refusedFunctions.insert(SegmentNameOfFunction(*name));
+        if (list == &m_database.m_listCode) m_refusedFunctions.insert(SegmentNameOfFunction(name));
         return;
     }
     auto segment = std::make_unique<CSymbolStruct>();
-    segment->m_strName.assign(*name);
-    segment->m_strFile.assign(*module);
+    segment->m_strName.assign(name);
+    segment->m_strFile.assign(module);
     segment->m_strFile += ".C";
     segment->m_dwStart = start;
     segment->m_dwLength = length;
@@ -275,4 +319,10 @@ void MapModuleBuilder::AddLocal(CSymbolStruct& function, std::unique_ptr<CSymbol
     local->m_dwScopeLow = function.m_dwStart;
     local->m_dwScopeHigh = function.m_dwStart + function.m_dwLength - 1;
     function.m_locals.push_back(std::move(local));
+}
+
+void MapModuleBuilder::AddFrameVariable(CSymbolStruct& function, std::string_view name) {
+    std::string kept(name);
+    ApplyNameRule(kept);
+    function.m_frameVariables.push_back(std::move(kept));
 }

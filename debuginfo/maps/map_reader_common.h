@@ -33,6 +33,15 @@ constexpr const char* kMapClosingText = "RUN COMPLETE.";
 // Whether some line of the map holds the linker's last line.
 bool HasClosingLine(const std::vector<TextLine>& lines);
 
+// A bit of a bit-addressable byte: "0020H.5" is bit 5 of the byte 0x20.
+struct BitAddress {
+    uint32_t m_dwByte = 0;
+    uint32_t m_nBit = 0;
+};
+
+// Whether a value token names a bit: its number ends in '.' and a digit.
+bool IsBitAddressText(std::string_view token);
+
 class MapModuleBuilder {
 public:
     // `baseDir` is where a start-up module's assembler source is looked for.
@@ -50,6 +59,14 @@ public:
     // The address of a value `token` whose number is `digits` ("C:0A44H" and
     // "0A44H"): hexadecimal, at most 0xFFFF. Otherwise the line is refused.
     std::optional<uint32_t> ReadAddress(std::string_view token, std::string_view digits);
+    // The value of a constant `token` whose number is `digits` (a NUMBER
+    // symbol's "00010000H"): hexadecimal, any 32-bit value, for it is no
+    // address. Otherwise the line is refused.
+    std::optional<uint32_t> ReadConstant(std::string_view token, std::string_view digits);
+    // A bit address `token` whose number is `digits`: a byte address and a
+    // bit from 0 to 7 after a '.' ("0020H.5", "00000020H.5"). Otherwise the
+    // line is refused.
+    std::optional<BitAddress> ReadBitAddress(std::string_view token, std::string_view digits);
     // A line number of decimal `digits` (of `token`), or the line is refused.
     std::optional<uint32_t> ReadLineNumber(std::string_view token, std::string_view digits);
     // A segment's start and length, hexadecimal, the segment inside 64 KB;
@@ -85,6 +102,8 @@ public:
     void AddGlobalSymbol(const SymbolInfo& symbol);
     // A local of `function` visible over the function's whole range.
     void AddLocal(CSymbolStruct& function, std::unique_ptr<CSymbolLocalVar> local);
+    // A variable `function` keeps in its reentrant stack frame.
+    void AddFrameVariable(CSymbolStruct& function, std::string_view name);
 
     // The first code segment of that name, or that starts at that address.
     // Both answer as a walk of the code list would; they are indexed once the
@@ -101,8 +120,9 @@ public:
     // code symbol of that name when it has one, else at kNoCodeAddress.
     void BeginRefusedFunction(std::string_view procName);
 
-    // Function and block scopes whose code range is not known: the symbols
-    // inside them have no scope and are left out. Entering one saves the
+    // Function and block scopes whose code range is not known (a segment
+    // refused, or none in the code map): the symbols inside them have no
+    // scope and are left out. Entering one saves the
     // current function and makes none current; nested blocks count in it;
     // leaving the outermost brings the saved function back.
     void EnterRefusedScope();

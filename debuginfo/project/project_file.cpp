@@ -67,10 +67,13 @@ void ReadSettingsLine(std::string_view line, ProjectSettings& settings) {
     if (ContainsText(line, "File")) {
         const std::vector<std::string_view> fields = AngleFields(line);
         if (fields.size() < 2) return;
-        const std::string path = platform::ToUpperKey(std::string(fields.front()));
+        const std::string written(fields.front());
+        const std::string path = platform::ToUpperKey(written);
         const std::string name = platform::ToUpperKey(std::string(fields.back()));
         // A file listed again is read from where it was listed first.
-        if (!path.empty() && !name.empty()) settings.m_mapSourcePaths.emplace(name, path);
+        if (path.empty() || name.empty()) return;
+        settings.m_mapSourcePaths.emplace(name, path);
+        settings.m_mapWrittenPaths.emplace(name, written);
     }
 }
 
@@ -95,7 +98,8 @@ void ParseProjectGroupText(std::string_view text, CFileStruct& files,
         line = line.substr(0, line.find_last_not_of(" \t") + 1);
         if (line.empty() || ContainsText(line, "Group")) continue;
         if (ContainsText(line, "Options")) break;
-        const std::string name = platform::ToUpperKey(SplitAngleBrackets(line));
+        const std::string written = SplitAngleBrackets(line);
+        const std::string name = platform::ToUpperKey(written);
         const auto first = name.empty() ? firstLines.end() : firstLines.find(name);
         if (name.empty() || first != firstLines.end()) {
             if (faults)
@@ -108,8 +112,9 @@ void ParseProjectGroupText(std::string_view text, CFileStruct& files,
             continue;
         }
         firstLines.emplace(name, at + 1);
-        files.m_listFileInfo.push_back(FILEINFO{
-            RemoveFileExtension(name), "." + SplitFileNameAtDot(name), FileTypeOfLine(line)});
+        files.m_listFileInfo.push_back(FILEINFO{RemoveFileExtension(name),
+                                                "." + SplitFileNameAtDot(name),
+                                                FileTypeOfLine(line), written});
     }
 }
 

@@ -18,15 +18,20 @@ struct ProjectSettings {
     std::string m_strMapExt;     // "MAP" (extended linker) or "M51"
     // Upper-case file name -> upper-case path as the project file writes it.
     std::map<std::string, std::string> m_mapSourcePaths;
+    // Upper-case file name -> the path in the case it is written, which is
+    // the one opened (a folder may hold main.c and Main.c).
+    std::map<std::string, std::string> m_mapWrittenPaths;
 };
 
 // One source file of a group: the upper-case name without its extension and
 // "." followed by the upper-case extension (MAIN and .C), and the file type
-// its line gives ("File 1,2,<...>" is of type 2; 0 when the line gives none).
+// its line gives ("File 1,2,<...>" is of type 2; 0 when the line gives none),
+// and its name as written.
 struct FILEINFO {
     std::string m_strPath;
     std::string m_strExt;
     int m_nType = 0;
+    std::string m_strName; // the file's name in the case written ("main.c")
 };
 
 // The project's module names and its list of source files.

@@ -1,5 +1,6 @@
 #include "project_image.h"
 
+#include <algorithm>
 #include <bitset>
 #include <cstdio>
 #include <memory>
@@ -52,10 +53,18 @@ bool ImageMatchesCodeSegments(const intelhex::Image& image,
                               const std::vector<CodeSegment>& segments, const std::string& mapName,
                               std::string& why, bool leftOut) {
     std::bitset<intelhex::kImageSize> code;
-    for (const CodeSegment& segment : segments)
-        for (uint64_t a = segment.m_dwStart;
-             a < uint64_t(segment.m_dwStart) + segment.m_dwLength && a < intelhex::kImageSize; ++a)
+    for (const CodeSegment& segment : segments) {
+        const uint64_t end = std::min<uint64_t>(uint64_t(segment.m_dwStart) + segment.m_dwLength,
+                                                intelhex::kImageSize);
+        // Constants placed at an address without a value have no bytes in
+        // any build's image.
+        bool held = !segment.m_bAbsoluteConstant;
+        for (uint64_t a = segment.m_dwStart; a < end && !held; ++a)
+            held = image.present[size_t(a)];
+        if (!held) continue;
+        for (uint64_t a = segment.m_dwStart; a < end; ++a)
             code.set(size_t(a));
+    }
     const std::bitset<intelhex::kImageSize> present =
         leftOut ? image.present & code : image.present;
     if (code == present) return true;

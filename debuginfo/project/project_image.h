@@ -28,7 +28,9 @@ struct ProjectImage {
 ProjectImage LocateProjectImage(const ProjectSettings& settings);
 
 // True when `image` holds a byte at every address of `segments` and at no
-// other: the bytes the linker placed, and nothing else. Otherwise `why` says
+// other: the bytes the linker placed, and nothing else. A segment of
+// constants placed at an absolute address that the image holds no byte of
+// is no difference: it was declared without a value. Otherwise `why` says
 // where they first differ ("the map places code at 0x07F9-0x07FA, where the
 // image holds nothing", with `mapName` after "the map"). When `leftOut`, the
 // map had segment lines that could not be read: the image's bytes outside

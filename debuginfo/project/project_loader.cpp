@@ -6,6 +6,7 @@
 #include "listing_model.h"
 #include "listing_reader.h"
 #include "m51_reader.h"
+#include "map_internal_data.h"
 #include "map_module_names.h"
 #include "message_service.h"
 #include "path_resolver.h"
@@ -19,6 +20,27 @@
 
 int g_bAsmOnly = 0;
 MapLoader* g_pProject = nullptr;
+
+namespace {
+
+// The linker's error line of a map that holds no memory map ("*** FATAL
+// ERROR L250: CODE SIZE LIMIT ..."): the log of a link that failed. Empty
+// for the map of a build.
+std::string FailedLinkError(const MapLoader& map) {
+    std::string error;
+    for (const TextLine& line : map.m_lines) {
+        const std::string& text = line.m_strText;
+        if (text.find("MAP OF MODULE") != std::string::npos) return std::string();
+        if (error.empty() && text.find("FATAL ERROR") != std::string::npos) {
+            const size_t first = text.find_first_not_of("* ");
+            const size_t last = text.find_last_not_of(" \r");
+            error = text.substr(first, last + 1 - first);
+        }
+    }
+    return error;
+}
+
+} // namespace
 
 CProjectLoader::CProjectLoader(ProjectLoaderView& view, ProjectSession& session)
     : m_strDisassemblerDir(platform::ExecutableDirectory()),
@@ -99,24 +121,23 @@ void CProjectLoader::OnFileOpen() {
     std::string mapPath;
     m_bM51Exists = m_bMapExists = false;
     if (m_bFromProjectFile) {
-        const std::string base = m_settings.m_strLstDir + m_settings.m_strOutName;
-        const std::string m51 =
-            LocateProjectFile(m_settings.m_strProjectDir, base + ".M51", {ListingFolder()});
-        const std::string map =
-            LocateProjectFile(m_settings.m_strProjectDir, base + ".MAP", {ListingFolder()});
         // A map that is there but is no file to read is reported when it is read.
-        m_bM51Exists = !m51.empty();
-        m_bMapExists = !map.empty();
-        if (m_bM51Exists && m_bMapExists) {
-            if (m_settings.m_strMapExt == "MAP")
-                m_bM51Exists = false;
-            else
-                m_bMapExists = false;
-        }
-        mapPath = m_bMapExists ? map : m51;
+        mapPath = ProjectMapPath(m_settings);
+        m_bMapExists = platform::EqualsNoCase(platform::ExtensionOf(mapPath), ".MAP");
+        m_bM51Exists = !mapPath.empty() && !m_bMapExists;
     }
     if (!m_bM51Exists && !m_bMapExists && !m_bHexOnly) {
-        platform::ShowMessage(kNoMapText);
+        std::string message = kNoMapText;
+        if (m_bFromProjectFile) {
+            const std::string& dir = m_settings.m_strProjectDir;
+            const std::string base = m_settings.m_strLstDir + m_settings.m_strOutName;
+            message += "\n" + FillFormat(kMapsLookedForFormat,
+                                         {platform::ResolvePathForDisplay(dir, base + ".M51"),
+                                          platform::ResolvePathForDisplay(dir, base + ".MAP")});
+        }
+        platform::ShowMessage(message);
+        // A project never built has no image either: there is nothing to open.
+        if (!platform::PathExists(imagePath)) return;
         m_bHexOnly = true;
     }
     m_session.SetHexOnly(m_bHexOnly);
@@ -142,6 +163,18 @@ bool CProjectLoader::ReadMapAndProjectFile(const std::string& mapPath) {
         g_bLoadError = 0;
         platform::ShowMessage(kMapMissingText);
         OfferHexOnlyOpen();
+        return false;
+    }
+    const std::string failedLink = FailedLinkError(*map);
+    if (!failedLink.empty()) {
+        const std::string message = FillFormat(kFailedLinkFormat, {mapPath, failedLink});
+        // The image beside it, if any, is an earlier build's: it may be opened alone.
+        if (platform::PathExists(m_strHexPath)) {
+            Abandon(message);
+        } else {
+            CloseProject();
+            platform::ShowMessage(message);
+        }
         return false;
     }
     m_view.ClearWorkspaceTree();
@@ -227,10 +260,6 @@ bool CProjectLoader::LoadDisassembly() {
     return true;
 }
 
-std::string CProjectLoader::ListingFolder() const {
-    return LocateProjectFile(m_settings.m_strProjectDir, m_settings.m_strLstDir);
-}
-
 std::string CProjectLoader::OutputFolder() const {
     return LocateProjectFile(m_settings.m_strProjectDir, m_settings.m_strOutDir);
 }
@@ -239,6 +268,12 @@ bool CProjectLoader::LoadModules() {
     const InstructionOrder order = OrderInstructions(m_pDisasmLoader->m_mapInstructions);
     DropLinesPastImage(*m_pMapLoader, *g_pSymbolTable, order.m_nEnd);
     ShowFileFaults(m_pMapLoader->m_faults, m_pMapLoader->m_strPath);
+    // A program whose stack lies past the target's internal data runs into
+    // returns to nowhere: said once, and the project opens all the same.
+    const std::string pastTarget = InternalDataPastTarget(ReadInternalDataUse(*m_pMapLoader));
+    if (!pastTarget.empty())
+        platform::ShowMessage(
+            FillFormat(kInternalDataPastTargetFormat, {m_pMapLoader->m_strPath, pastTarget}));
     for (const ProjectModule& module : m_modules)
         if (!LoadModule(module, order)) return false;
     return true;
@@ -324,7 +359,7 @@ bool CProjectLoader::TranslateSrcLines(const ProjectModule& module, const LSTLoa
     // nothing about this build: the map's lines are C lines then.
     std::string directivePath;
     if (!CompiledThroughSrc(listing, directivePath)) return true;
-    const std::string besideObjects = m_settings.m_strOutDir + module.m_strBase + ".SRC";
+    const std::string besideObjects = m_settings.m_strOutDir + module.m_strFileBase + ".SRC";
     std::string path = directivePath.empty() ? besideObjects : directivePath;
     std::string found = LocateProjectFile(m_settings.m_strProjectDir, path, {OutputFolder()});
     if (found.empty() && path != besideObjects)

@@ -134,7 +134,6 @@ private:
     // Says once when the module's source no longer matches its listing, or
     // when the map places code past the source's end; Open goes on.
     void ReportChangedSource(const LSTLoader& listing, const CLineInfoInModule* lines);
-    std::string ListingFolder() const;
     std::string OutputFolder() const;
     // What a reader left out of a file or found cut short, in one message.
     void ShowFileFaults(const FileFaults& faults, const std::string& path);

@@ -11,6 +11,8 @@ constexpr const char* kOpenFailedCaption = "FIle Open Failed";
 constexpr const char* kProjectFileFailedText = "Uv2 project file";
 constexpr const char* kNotHexFileText = "Read Only HEX File";
 constexpr const char* kNoMapText = "M51 File & MAP FIle Both Not Exist\nProject Compile Again";
+// The line after it: where the two maps were looked for.
+constexpr const char* kMapsLookedForFormat = "Neither %s nor %s exists.";
 constexpr const char* kMapMissingText = "M51 File don't Exist\nStop Project Loading";
 constexpr const char* kProjectFileReopenText = "U2V File don't Open\nStop Project Loading";
 constexpr const char* kFileCorruptedFormat = "%s file is corrupted";
@@ -36,6 +38,11 @@ constexpr const char* kIncompleteFileFormat =
 constexpr const char* kRefusedLinesFormat =
     "These lines of %s could not be read and were left out:";
 constexpr const char* kMoreRefusedLinesText = " more lines could not be read.";
+// The linker's log of a link that failed, in place of a map: the log, its
+// error line.
+constexpr const char* kFailedLinkFormat =
+    "%s is the log of a link that failed: \"%s\". It holds no memory map: the project has no "
+    "build to open.\nProject Compile Again";
 constexpr const char* kHexOnlyQuestion = "Do you want to open only hex file?";
 // The project's own image is not the build its map describes: the image, and
 // where the two first differ (naming the map). Yes goes on with the image.
@@ -51,6 +58,11 @@ constexpr const char* kChangedSourceFormat =
 constexpr const char* kCodePastSourceEndFormat =
     "The map places code on %s of %s, which has %s lines: that code is shown without a "
     "source line.";
+// The map places the stack or other internal data past the target's 128
+// bytes: the map, and what it places where ("starts the stack at 0x85").
+constexpr const char* kInternalDataPastTargetFormat =
+    "The map %s %s, past the 128 bytes of internal data (0x00-0x7F) this target has: the "
+    "program cannot run on it as it was built.";
 
 // `format` with each "%s" replaced by the next of `parts`, in order.
 inline std::string FillFormat(const char* format, std::initializer_list<std::string> parts) {

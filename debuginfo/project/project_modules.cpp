@@ -1,8 +1,11 @@
 #include "project_modules.h"
 
 #include <cctype>
+#include <fstream>
+#include <string_view>
 #include <vector>
 
+#include "code_pages.h"
 #include "path_resolver.h"
 #include "project_paths.h"
 #include "regular_file.h"
@@ -46,6 +49,25 @@ std::string ModuleNameIn(const std::string& path) {
     text.AssignText(platform::FileNameOf(path), std::move(bytes));
     SplitTextLines(text);
     return AssemblerModuleName(text);
+}
+
+// The module a C listing's heading says was compiled ("C51 COMPILER V7.06,
+// COMPILATION OF MODULE DELAY_"), read from the listing at `path`: the
+// compiler names a module after its file with every character a name cannot
+// hold replaced by "_". Empty when there is no such listing or line.
+std::string CompiledModuleNameIn(const std::string& path) {
+    constexpr size_t kHeadingBytes = 4096;
+    if (path.empty() || !platform::FileExists(path)) return std::string();
+    std::ifstream file(path, std::ios::binary);
+    std::string heading(kHeadingBytes, '\0');
+    file.read(&heading[0], std::streamsize(heading.size()));
+    heading.resize(size_t(file.gcount()));
+    static constexpr std::string_view kCompilation = "COMPILATION OF MODULE ";
+    const size_t at = heading.find(kCompilation);
+    if (at == std::string::npos) return std::string();
+    const size_t first = at + kCompilation.size();
+    const size_t end = heading.find_first_of(" \t\r\n", first);
+    return heading.substr(first, end == std::string::npos ? std::string::npos : end - first);
 }
 
 std::string FoundOrAsWritten(const std::string& projectDir, const std::string& path,
@@ -109,11 +131,27 @@ std::vector<ProjectModule> FindProjectModules(const ProjectSettings& settings,
         if (module.m_kind == ModuleKind::None) continue;
         module.m_strBase = platform::FileNameOf(file.m_strPath);
         module.m_strSourceName = module.m_strBase + file.m_strExt;
-        auto path = settings.m_mapSourcePaths.find(module.m_strSourceName);
-        module.m_strSourcePath =
-            path != settings.m_mapSourcePaths.end() ? path->second : file.m_strPath + file.m_strExt;
+        const std::string written =
+            file.m_strName.empty() ? file.m_strPath + file.m_strExt : file.m_strName;
+        module.m_strFileBase = RemoveFileExtension(platform::FileNameOf(written));
+        auto path = settings.m_mapWrittenPaths.find(module.m_strSourceName);
+        module.m_strSourcePath = path != settings.m_mapWrittenPaths.end() ? path->second : written;
+        // A name written in another code page is known by the name of the file
+        // found for it, in UTF-8, as the source windows name it.
+        if (!platform::IsUtf8(written)) {
+            const std::string found =
+                LocateProjectFile(settings.m_strProjectDir, module.m_strSourcePath);
+            if (!found.empty()) {
+                module.m_strFileBase = RemoveFileExtension(platform::FileNameOf(found));
+                module.m_strBase = platform::ToUpperKey(module.m_strFileBase);
+                module.m_strSourceName = module.m_strBase + file.m_strExt;
+            }
+        }
         module.m_strModuleName = module.m_strBase;
-        if (module.m_kind == ModuleKind::Assembler) {
+        if (module.m_kind == ModuleKind::C) {
+            const std::string name = CompiledModuleNameIn(ModuleListingPath(settings, module));
+            if (!name.empty()) module.m_strModuleName = platform::ToUpperKey(name);
+        } else {
             std::string name = ModuleNameIn(ModuleSourcePath(settings, module));
             if (name.empty()) name = ModuleNameIn(ModuleListingPath(settings, module));
             if (name.empty() && module.m_strBase == kStartupBase) name = kStartupModuleName;
@@ -126,10 +164,20 @@ std::vector<ProjectModule> FindProjectModules(const ProjectSettings& settings,
 
 std::string ModuleListingPath(const ProjectSettings& settings, const ProjectModule& module) {
     const std::string& dir = settings.m_strProjectDir;
-    return FoundOrAsWritten(dir, settings.m_strLstDir + module.m_strBase + ".lst",
+    return FoundOrAsWritten(dir, settings.m_strLstDir + module.m_strFileBase + ".lst",
                             {LocateProjectFile(dir, settings.m_strLstDir)});
 }
 
 std::string ModuleSourcePath(const ProjectSettings& settings, const ProjectModule& module) {
     return FoundOrAsWritten(settings.m_strProjectDir, module.m_strSourcePath);
+}
+
+std::string ProjectMapPath(const ProjectSettings& settings) {
+    const std::string& dir = settings.m_strProjectDir;
+    const std::string base = settings.m_strLstDir + settings.m_strOutName;
+    const std::vector<std::string> listingFolder = {LocateProjectFile(dir, settings.m_strLstDir)};
+    const std::string m51 = LocateProjectFile(dir, base + ".M51", listingFolder);
+    const std::string map = LocateProjectFile(dir, base + ".MAP", listingFolder);
+    if (!m51.empty() && !map.empty()) return settings.m_strMapExt == "MAP" ? map : m51;
+    return m51.empty() ? map : m51;
 }

@@ -69,6 +69,10 @@ constexpr int kSegmentData = 2; // a ?DT? or ?XD? segment
 // One segment of the linker map's memory maps; a code segment is a function.
 struct CSymbolStruct {
     std::vector<std::unique_ptr<CSymbolLocalVar>> m_locals;
+    // A reentrant function's variables in its reentrant stack frame, whose
+    // map entries give offsets in the frame, not addresses: their names only,
+    // as no value of theirs is read.
+    std::vector<std::string> m_frameVariables;
     std::string m_strName; // FUNC of ?PR?FUNC?MAIN, a leading '_' removed
     std::string m_strFile; // MAIN.C of ?PR?FUNC?MAIN
     uint32_t m_dwStart = 0;

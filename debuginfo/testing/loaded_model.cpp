@@ -186,16 +186,4 @@ void ForEveryProjectThatOpens(
     EXPECT_EQ(forms, (std::set<std::string>{".M51", ".MAP"}));
 }
 
-void CopyFolder(const std::string& folder, const std::string& to) {
-    namespace fs = std::filesystem;
-    fs::copy(folder, to, fs::copy_options::recursive);
-    // The real projects are read-only; the copy is altered and removed.
-    fs::permissions(to, fs::perms::owner_all, fs::perm_options::add);
-    for (const auto& entry : fs::recursive_directory_iterator(to))
-        fs::permissions(entry.path(),
-                        fs::perms::owner_read | fs::perms::owner_write |
-                            (entry.is_directory() ? fs::perms::owner_exec : fs::perms::none),
-                        fs::perm_options::add);
-}
-
 } // namespace debuginfo_test

@@ -69,9 +69,6 @@ struct ProjectInFolder {
 };
 std::vector<ProjectInFolder> ExampleAndRealProjects();
 
-// Copies `folder` with everything below it to `to`.
-void CopyFolder(const std::string& folder, const std::string& to);
-
 // Checks that `got` holds what `expected` does: its symbols (unless told
 // not to), modules, line records, source lines, instructions and the lines
 // of their addresses.

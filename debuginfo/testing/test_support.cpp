@@ -201,6 +201,18 @@ std::string MovedCopyOfProject(const std::string& projectFile, const TempFolder&
     return moved.string();
 }
 
+void CopyFolder(const std::string& folder, const std::string& to) {
+    namespace fs = std::filesystem;
+    fs::copy(folder, to, fs::copy_options::recursive);
+    // The real projects are read-only; the copy is altered and removed.
+    fs::permissions(to, fs::perms::owner_all, fs::perm_options::add);
+    for (const auto& entry : fs::recursive_directory_iterator(to))
+        fs::permissions(entry.path(),
+                        fs::perms::owner_read | fs::perms::owner_write |
+                            (entry.is_directory() ? fs::perms::owner_exec : fs::perms::none),
+                        fs::perm_options::add);
+}
+
 std::vector<std::string> FilesWithExtensions(const std::string& folder,
                                              const std::vector<std::string>& extensions) {
     std::vector<std::string> files;

@@ -88,6 +88,8 @@ const char* KeilFixturesAbsentMessage();
 // ("<.\Src\STARTUP.A51>" becomes "<C:\Users\someone\FOLDER\Src\STARTUP.A51>"),
 // as a project moved from that machine does. The copy's project file.
 std::string MovedCopyOfProject(const std::string& projectFile, const TempFolder& scratch);
+// Copies `folder` with everything below it to `to`, writable.
+void CopyFolder(const std::string& folder, const std::string& to);
 // Every file below `folder` whose name ends in one of `extensions` (any case).
 std::vector<std::string> FilesWithExtensions(const std::string& folder,
                                              const std::vector<std::string>& extensions);

@@ -41,10 +41,12 @@ int LoadSourceFile(Loader& loader, const std::string& path, const std::string& b
                                                 : platform::ReadRegularFile(resolved, text, &why);
     if (status != platform::FileReadStatus::Read) {
         const bool missing = status == platform::FileReadStatus::Missing;
+        // The path looked for, from the folder it was looked for in.
+        const std::string shown = platform::ResolvePathForDisplay(baseDir, path);
         std::string message = missing ? kCannotFindFileFormat : kCannotReadFileFormat;
         const size_t name = message.find("%s");
-        message.replace(name, 2, path);
-        if (!missing) message.replace(message.find("%s", name + path.size()), 2, why);
+        message.replace(name, 2, shown);
+        if (!missing) message.replace(message.find("%s", name + shown.size()), 2, why);
         platform::ShowMessage(message);
         g_bLoadError = 1;
         return 0;

@@ -39,7 +39,8 @@ extern int g_bLoadError;
 
 // The path that is never loaded.
 constexpr const char* kUnloadedStartupSource = "STARTUP.C";
-// The message shown when a file cannot be loaded ("%s" is the path).
+// The message shown when a file cannot be loaded ("%s" is the path looked
+// for: the path given, below the folder it was looked for in).
 constexpr const char* kCannotFindFileFormat = "Cannot Find %s File .\nStop Project Loading.";
 // The message shown when the file is there but cannot be read: the path, then
 // why ("Permission denied", "a FIFO, not a regular file").

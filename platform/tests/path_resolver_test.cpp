@@ -60,6 +60,9 @@ protected:
         // Two names equal without regard to case.
         tree.makeFile("proj/twins/Data.txt");
         tree.makeFile("proj/twins/DATA.TXT");
+        // Another build's listing beside this build's, neither named as written.
+        tree.makeFile("proj/twins/Main.LST");
+        tree.makeFile("proj/twins/main.LST");
         // "INC" is a file, "inc" the folder; only the folder can be on the way.
         tree.makeFile("proj/mix/INC", "not a folder");
         tree.makeFile("proj/mix/inc/reg51.h");
@@ -91,7 +94,7 @@ TEST_F(ResolvePathTest, FolderListingCacheGivesTheSameAnswers) {
         ScopedFolderListingCache cache;
         EXPECT_EQ(ResolvePath(proj, ".\\SRC\\MAIN.C"), proj + "/src/main.c");
         EXPECT_EQ(ResolvePath(proj + "/sub", "..\\lst\\x.LST"), proj + "/LST/x.lst");
-        EXPECT_EQ(ResolvePath(proj, "twins\\data.txt"), proj + "/twins/DATA.TXT");
+        EXPECT_EQ(ResolvePath(proj, "twins\\data.txt"), proj + "/twins/Data.txt");
         EXPECT_EQ(ResolvePath(proj, "MIX\\Inc\\REG51.H"), proj + "/mix/inc/reg51.h");
         EXPECT_EQ(ResolvePath(proj, "src\\missing.c"), "");
         {
@@ -106,10 +109,18 @@ TEST_F(ResolvePathTest, FolderListingCacheGivesTheSameAnswers) {
     EXPECT_EQ(ResolvePath(proj, "src\\ADDED.C"), proj + "/src/Added.c");
 }
 
-TEST_F(ResolvePathTest, ExactNameWinsThenFirstInSortedOrder) {
+// Of names equal without regard to case, the exact one wins, then the one
+// with the most characters in the case written, then the first in sorted order.
+TEST_F(ResolvePathTest, ExactNameWinsThenTheNearestInCase) {
     EXPECT_EQ(ResolvePath(proj, "twins\\Data.txt"), proj + "/twins/Data.txt");
     EXPECT_EQ(ResolvePath(proj, "twins\\DATA.TXT"), proj + "/twins/DATA.TXT");
-    EXPECT_EQ(ResolvePath(proj, "twins\\data.txt"), proj + "/twins/DATA.TXT");
+    EXPECT_EQ(ResolvePath(proj, "twins\\data.txt"), proj + "/twins/Data.txt");
+    EXPECT_EQ(ResolvePath(proj, "twins\\dATA.TXT"), proj + "/twins/DATA.TXT");
+    EXPECT_EQ(ResolvePath(proj, "twins\\DATA.txt"), proj + "/twins/DATA.TXT");
+    EXPECT_EQ(ResolvePath(proj, "twins\\main.lst"), proj + "/twins/main.LST");
+    EXPECT_EQ(ResolvePath(proj, "twins\\MAIN.lst"), proj + "/twins/Main.LST");
+    ScopedFolderListingCache cache;
+    EXPECT_EQ(ResolvePath(proj, "twins\\main.lst"), proj + "/twins/main.LST");
 }
 
 TEST_F(ResolvePathTest, FoldersEmptyPathsAndTrailingSeparators) {

@@ -7,6 +7,7 @@
 #include "run_lookups.h"
 #include "symbol_lookup.h"
 #include "target_flags.h"
+#include "target_messages.h"
 
 #include <cstdio>
 
@@ -85,6 +86,8 @@ ToggleResult ToggleBreakPointAtLine(const std::string& file, int line, ToggleRoa
 
 int OnDebugClearAllBreaks() {
     if (!Allowed()) return 0;
+    // Each slot gets its clears, and a dead link costs one message.
+    LinkErrorScope oneMessage;
     ClearAllBreakPoints();
     ClearInternalBreakPoints();
     if (DebuggerPanes* panes = GetDebuggerPanes())

@@ -1,5 +1,6 @@
 #include "flash_pane_operations.h"
 
+#include "code_differences.h"
 #include "debugger_init.h"
 #include "debugger_views.h"
 #include "flash_packets.h"
@@ -130,10 +131,12 @@ int FlashPaneWrite(bool dataFlash) {
         return 0;
     }
 
-    // The OK comes last, so that no failure of the same command follows it.
+    // The OK comes after every transfer, so that no failure of the same
+    // command follows it.
     if (!ShowTargetPcAndRefresh()) return 0;
     g_bImageVerified = heldImage;
     platform::ShowMessage(kFlashWriteOkText);
+    NoteCodeWrittenToTarget(g_CodeFlashImage.data(), g_CodeFlashImage.size());
     return 1;
 }
 

@@ -1,5 +1,6 @@
 #include "image_load.h"
 
+#include "code_differences.h"
 #include "debugger_init.h"
 #include "debugger_views.h"
 #include "flash_packets.h"
@@ -98,6 +99,7 @@ int ImageLoad(uint32_t imageSizeEstimate) {
         }
     }
 
+    ForgetCodeDifferences();
     // The OK comes last, so that no failure of the same command follows it.
     if (!ShowTargetPcAndRefresh()) return 0;
     platform::ShowMessage(kFlashWriteOkText);

@@ -24,6 +24,10 @@ const char* const kFlashPaneNotReadyText =
 const char* const kBoardResetOkText = "Board reset Ok!!";
 const char* const kInitDebuggerOkText = "Init Debugger & Board Reset Ok!!";
 const char* const kImageMismatchText = "Error!! Load Image mismatch. please reload Image.";
+const char* const kCodeDiffersFormat =
+    "The code at %s now differs from the image %s: the listing and the source lines show the "
+    "image there, not the code the target runs. Those rows are marked in the Assembly pane until "
+    "Image Load writes the image back.";
 const char* const kBreakLimitText = "Failed To Add BreakPoint. MAX = 16";
 const char* const kMarginBreakLimitText = "Fail Set Break. MAX Break Number = 16";
 

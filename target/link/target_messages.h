@@ -15,6 +15,9 @@ extern const char* const kFlashPaneNotReadyText;
 extern const char* const kBoardResetOkText;
 extern const char* const kInitDebuggerOkText;
 extern const char* const kImageMismatchText;
+// A Flash pane write left code that differs from the image: the addresses,
+// the image.
+extern const char* const kCodeDiffersFormat;
 extern const char* const kBreakLimitText;       // Set Break, assembly rows
 extern const char* const kMarginBreakLimitText; // clicks in the editor's margin
 

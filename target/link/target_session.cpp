@@ -1,5 +1,6 @@
 #include "target_session.h"
 
+#include "code_differences.h"
 #include "debugger_init.h"
 #include "debugger_views.h"
 #include "host_memory.h"
@@ -12,6 +13,7 @@ bool CTargetSession::IsProjectLoaded() {
 
 void CTargetSession::ClearProjectLoaded() {
     g_bProjectLoaded = false;
+    ForgetCodeDifferences();
 }
 
 void CTargetSession::ClearImageVerified() {

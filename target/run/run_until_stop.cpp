@@ -78,6 +78,15 @@ bool SettleStopAnswer(bool expected, uint16_t answered, uint16_t& pc) {
     return false;
 }
 
+// A stop answer that no break asked for names a breakpoint's address, but two
+// bytes no command asked for can spell one as well. A halted target answers a
+// PC read with that address; a running one takes no command but the break,
+// so the read gets no answer.
+bool HaltedAt(uint16_t answered) {
+    uint16_t again = 0;
+    return ReadPcQuietly(again) && again == answered;
+}
+
 } // namespace
 
 bool PcReadAfterRefusedStop(uint16_t& pc) {
@@ -126,7 +135,7 @@ bool RunUntilStop(uint16_t& pc) {
         breakSent ? long(g_pUsbLink->DrainReceive(kLatencyDrainMs)) : g_pUsbLink->GetQueueStatus();
     const bool expected = breakSent || IsBreakSlotAddress(answered);
     const bool whole = waiting == 2 && !piecemeal && (after == 0 || (breakSent && after == 1));
-    if (expected && whole) {
+    if (expected && whole && (breakSent || HaltedAt(answered))) {
         pc = answered;
         return true;
     }

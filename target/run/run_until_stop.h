@@ -23,11 +23,13 @@ constexpr unsigned kRunPollPauseUs = 500;
 // The stop PC is taken from an answer only when it is whole (its two bytes
 // came together, with nothing before and nothing more after them) and
 // expected (a break was sent, or it names a breakpoint slot's address).
-// Any other answer is checked against the PC read again once the target is
-// halted and the link in step: when they differ, or the answer was not
-// expected, the run fails and PcReadAfterRefusedStop gives the PC read.
-// (Two bytes no command asked for that come together and spell the address
-// of a set breakpoint cannot be told from its stop answer.)
+// Without a break, a PC read must bear it out as well: two bytes no command
+// asked for can spell a breakpoint's address while the target runs on, and
+// a running target answers no PC read (one exchange more per breakpoint
+// stop). Any other answer is checked against the PC read again once the
+// target is halted and the link in step: when they differ, or the answer
+// was not expected, the run fails and PcReadAfterRefusedStop gives the PC
+// read.
 //
 // Stale breakpoint slots are cleared first; false when one stays.
 bool RunUntilStop(uint16_t& pc);

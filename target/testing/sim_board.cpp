@@ -1,6 +1,7 @@
 #include "sim_board.h"
 
 #include "breakpoint_slots.h"
+#include "code_differences.h"
 #include "host_memory.h"
 #include "sleep.h"
 #include "target_flags.h"
@@ -92,6 +93,7 @@ void SimBoardTest::SetUp() {
     g_bImageVerified = false;
     g_bHexOnly = false;
     g_strHexPath.clear();
+    ForgetCodeDifferences();
     g_bReadProgress = false;
     ResetXdataRange();
     g_InternalDataImage.fill(0);

@@ -1,9 +1,11 @@
 #include "assemble_view.h"
 
 #include "breakpoint_toggle.h"
+#include "code_differences.h"
 #include "command_ids.h"
 #include "disasm_loader.h"
 #include "html_list_ctrl.h"
+#include "line_tables.h"
 #include "listing_model.h"
 #include "project_loader.h"
 #include "project_paths.h"
@@ -19,6 +21,8 @@
 
 CAssembleView* g_pAssembleView = nullptr;
 int g_nEditorLine = 0;
+const wxColour kDifferingCodeColour(255, 200, 185);
+const wxColour kDifferingCodeSelectedColour(255, 165, 70);
 
 namespace {
 
@@ -66,6 +70,31 @@ int PcRowIn(const CHTMLListCtrl* list, const std::unordered_map<uint32_t, int32_
     return it->second;
 }
 
+// A code list that fills its instruction rows over code that differs from
+// the project's image with a colour of their own.
+class CCodeList : public CHTMLListCtrl {
+public:
+    CCodeList(wxWindow* parent, int id, const std::unordered_map<int32_t, uint32_t>& addresses)
+        : CHTMLListCtrl(parent, id), m_addresses(addresses) {}
+
+    wxColour RowBackground(int id, bool selected) const override {
+        if (!DiffersFromImage(id)) return CHTMLListCtrl::RowBackground(id, selected);
+        return selected ? kDifferingCodeSelectedColour : kDifferingCodeColour;
+    }
+
+    bool DiffersFromImage(int row) const {
+        if (DifferingCodeRanges().empty()) return false;
+        auto it = m_addresses.find(row);
+        if (it == m_addresses.end()) return false;
+        const uint32_t size = InstructionSize(DisassemblyText(it->second));
+        return CodeDiffersIn(it->second, std::max<uint32_t>(size, 1));
+    }
+
+private:
+    // The listing model's map from this list's rows to their addresses.
+    const std::unordered_map<int32_t, uint32_t>& m_addresses;
+};
+
 } // namespace
 
 CAssembleView::CAssembleView(wxWindow* parent, int id, const wxString& caption)
@@ -90,8 +119,8 @@ CAssembleView::CAssembleView(wxWindow* parent, int id, const wxString& caption)
         WxCommandId(kSwitchListsCommand));
 
     m_markers.reset(MakeMarkerImages());
-    m_srcList = new CHTMLListCtrl(this, 100);
-    m_asmList = new CHTMLListCtrl(this, 1000);
+    m_srcList = new CCodeList(this, 100, g_ListingModel.m_mapSrcRowToAddress);
+    m_asmList = new CCodeList(this, 1000, g_ListingModel.m_mapAsmRowToAddress);
     for (CHTMLListCtrl* list : {m_srcList, m_asmList}) {
         list->SetListStyle(7);
         list->SetMarkerImageList(m_markers.get());
@@ -167,7 +196,13 @@ void CAssembleView::ShowPcInAssembly(uint16_t pc, int mark) {
     }
     // Nor does the selection stay behind on the row the PC has left.
     list->SetSelectedItem(-1);
+    list->Refresh(false);
     list->SendSelChangeNotify();
+}
+
+bool CAssembleView::RowDiffersFromImage(const CHTMLListCtrl* list, int row) const {
+    if (list != m_srcList && list != m_asmList) return false;
+    return static_cast<const CCodeList*>(list)->DiffersFromImage(row);
 }
 
 void CAssembleView::OnToggleView() {

@@ -5,6 +5,8 @@
 
 #include "dock_pane.h"
 
+#include <wx/colour.h>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,6 +14,11 @@
 class CHTMLListCtrl;
 class wxImageList;
 struct CListingModel;
+
+// The fill of an instruction row whose code on the target differs from the
+// project's image (a Flash pane write), and of such a row when selected.
+extern const wxColour kDifferingCodeColour;
+extern const wxColour kDifferingCodeSelectedColour;
 
 class CAssembleView : public CDockPane {
 public:
@@ -41,6 +48,10 @@ public:
     void OnToggleView();
     // Toggles the breakpoint at the shown list's selected row.
     void OnToggleBreakPoint();
+    // Whether `row` of one of the two lists is an instruction row whose code
+    // on the target differs from the image; such rows are filled with
+    // kDifferingCodeColour.
+    bool RowDiffersFromImage(const CHTMLListCtrl* list, int row) const;
 
     // How the pane reaches the source windows: the project file of the
     // window in front ("CAN'T SEARCH" when none), and the toggle of a row's

@@ -7,6 +7,7 @@
 #include "report_ctrls.h"
 #include "scintilla_wnd.h"
 #include "target_flags.h"
+#include "target_messages.h"
 #include "wx_command_ids.h"
 
 #include <wx/artprov.h>
@@ -101,6 +102,7 @@ void CBreakWnd::OnRemoveBreakPoint() {
 
 void CBreakWnd::OnRemoveAllBreakPoints() {
     if (!MayRemove()) return;
+    LinkErrorScope oneMessage; // a dead link costs one message, not one per breakpoint
     for (int row = int(g_BreakList.size()) - 1; row >= 0; --row)
         RemoveRecordAt(row);
     FinishRemoveAllBreakPoints();

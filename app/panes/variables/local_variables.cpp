@@ -37,6 +37,11 @@ LocalVariableList LocalVariablesAt(uint16_t pc,
         if (list.symbols.size() == maxRows) return list;
         list.symbols.push_back(local.get());
     }
+    if (!list.function->m_frameVariables.empty()) {
+        if (list.symbols.size() == maxRows) return list;
+        list.frameRow = list.symbols.size();
+        --maxRows; // the frame row takes one
+    }
     if (!modules) return list;
     const std::string module = ModuleOfPosition(GetLineOfAddress(pc));
     for (const auto& record : *modules) {
@@ -50,4 +55,20 @@ LocalVariableList LocalVariablesAt(uint16_t pc,
         break;
     }
     return list;
+}
+
+std::vector<std::optional<VariableRowTexts>> LocalVariableRows(const LocalVariableList& list,
+                                                               int radix) {
+    std::vector<std::optional<VariableRowTexts>> rows;
+    for (size_t index = 0; index <= list.symbols.size(); ++index) {
+        if (list.frameRow == index) {
+            std::string names;
+            for (const std::string& name : list.function->m_frameVariables)
+                names += (names.empty() ? "" : ", ") + name;
+            rows.push_back(VariableRowTexts{names, kFrameRowValue, "", kFrameRowAddress});
+        }
+        if (index < list.symbols.size())
+            rows.push_back(FormatVariableRow(*list.symbols[index], radix));
+    }
+    return rows;
 }

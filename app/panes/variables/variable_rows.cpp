@@ -17,8 +17,13 @@ std::optional<uint16_t> ShownProgramCounter() {
 const SymbolInfo* ResolveVariable(std::string_view name, std::optional<uint16_t> pc) {
     if (name.empty()) return nullptr;
     if (pc && g_pSymbolDatabase) {
-        if (const CSymbolStruct* function = FindFunctionOfAddress(*pc))
+        if (const CSymbolStruct* function = FindFunctionOfAddress(*pc)) {
             if (const SymbolInfo* local = FindSymbolInRange(function, name, *pc)) return local;
+            // A variable of the function's reentrant frame hides a global of
+            // its name, and has no address to show.
+            for (const std::string& frameVariable : function->m_frameVariables)
+                if (frameVariable == name) return nullptr;
+        }
     }
     return LookupSymbol(name, kSelectData);
 }

@@ -29,7 +29,8 @@ struct VariableRowTexts {
 std::optional<uint16_t> ShownProgramCounter();
 
 // The symbol `name` means at `pc`: a local of the function that holds it,
-// else a data symbol; null when neither exists (or no project is loaded).
+// else a data symbol; null when neither exists (or no project is loaded),
+// and for a variable of the function's reentrant frame, which has no address.
 const SymbolInfo* ResolveVariable(std::string_view name, std::optional<uint16_t> pc);
 
 // The value text of a symbol in `radix` (2, 8, 10 or 16), by its type name:

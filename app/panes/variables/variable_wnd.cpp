@@ -170,8 +170,7 @@ void CLocalVariableWnd::FillLocalVariables() {
         ClearLocalVariableRows();
         m_shownFunction = locals.function;
     }
-    for (size_t row = 0; row < locals.symbols.size(); ++row)
-        if (std::optional<VariableRowTexts> texts =
-                FormatVariableRow(*locals.symbols[row], m_radix))
-            WriteVariableRow(*m_list, int(row), *texts);
+    const std::vector<std::optional<VariableRowTexts>> rows = LocalVariableRows(locals, m_radix);
+    for (size_t row = 0; row < rows.size(); ++row)
+        if (rows[row]) WriteVariableRow(*m_list, int(row), *rows[row]);
 }

@@ -20,6 +20,7 @@
 #include "project_file.h"
 #include "project_modules.h"
 #include "project_paths.h"
+#include "real_projects.h"
 #include "src_listing_reader.h"
 #include "test_support.h"
 #include "xdata_range.h"
@@ -182,17 +183,25 @@ void CheckProject(const std::string& projectPath, ProjectCounts& counts) {
 
 } // namespace
 
+// Projects that were built, with the image of that build (the line records
+// of another build's image fall anywhere in its instructions).
 TEST(KeilListings, EveryModuleOfEveryProjectGetsItsLines) {
-    const std::vector<std::string> folders = debuginfo_test::KeilProjectFolders();
-    if (folders.empty()) GTEST_SKIP() << debuginfo_test::KeilFixturesAbsentMessage();
+    if (debuginfo_test::KeilProjectFolders().empty())
+        GTEST_SKIP() << debuginfo_test::KeilFixturesAbsentMessage();
     ProjectCounts counts;
-    for (const std::string& folder : folders) {
-        for (const std::string& project : debuginfo_test::FilesWithExtensions(folder, {".uv2"})) {
-            CheckProject(project, counts);
-            // The same project moved from the machine that built it.
-            const debuginfo_test::TempFolder scratch;
-            CheckProject(debuginfo_test::MovedCopyOfProject(project, scratch), counts);
+    debuginfo_test::CaseTally tally("projects whose modules get their lines");
+    for (const std::string& project : debuginfo_test::RealProjectFiles()) {
+        const debuginfo_test::RealProjectFacts facts =
+            debuginfo_test::ReadRealProjectFacts(project);
+        if (!facts.Built() || !facts.imageIsMapsBuild) {
+            tally.Skipped(project, facts.WhyNotWhole());
+            continue;
         }
+        CheckProject(project, counts);
+        // The same project moved from the machine that built it.
+        const debuginfo_test::TempFolder scratch;
+        CheckProject(debuginfo_test::MovedCopyOfProject(project, scratch), counts);
+        tally.Covered();
     }
     EXPECT_LT(counts.lineRecordsInsideInstructions * 100, counts.lineRecords)
         << counts.lineRecordsInsideInstructions << " of " << counts.lineRecords;

@@ -22,6 +22,12 @@ TEST(RowFormat, InstructionRowsWithAndWithoutLabel) {
               "<b>0x1abcd </b> 00" + Blanks(9 + 8 + 6 + 1) + "NOP");
     // Nothing after the bytes.
     EXPECT_EQ(FormatDisassemblyLine("22", 0x10), "<b>0x0010 </b> 22" + Blanks(9 + 8 + 6 + 1));
+    // The rest begins at the mnemonic even where the bytes hold its letters
+    // (the last entry of a case table: 09DBH), with a label or without.
+    EXPECT_EQ(FormatDisassemblyLine("000009DB DB     00H,00H,09H,0DBH", 0x091C),
+              "<b>0x091c </b> 000009DB" + Blanks(3 + 8 + 6 + 1) + "DB     00H,00H,09H,0DBH");
+    EXPECT_EQ(FormatDisassemblyLine("L0920: 0920DB DB     09H,20H,0DBH", 0x0920),
+              "<b>0x0920 </b> 0920DB" + Blanks(5 + 8) + "L0920: DB     09H,20H,0DBH");
 }
 
 TEST(RowFormat, TheBytesFieldIsPaddedToElevenAndNeverBelow) {

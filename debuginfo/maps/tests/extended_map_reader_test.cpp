@@ -157,8 +157,9 @@ TEST(ExtendedMapReader, BlocksChooseTheFunctionAndNestedBlocksKeepIt) {
     EXPECT_EQ(func->m_locals[1]->m_dwScopeHigh, 0x56u);
     EXPECT_EQ(func->m_locals[2]->m_strName, "LOOP");
     EXPECT_EQ(func->m_locals[2]->m_nSpace, kMemSpaceCode);
-    // A block outside every function clears the current one: "stray" is global.
-    EXPECT_NE(map->table.LookupSymbol("stray", 2), nullptr);
+    // A block outside every function clears the current one, and its symbol
+    // "stray" belongs to no code: it is left out.
+    EXPECT_EQ(map->table.LookupSymbol("stray", 2), nullptr);
     EXPECT_EQ(map->table.LookupSymbol("flag", 2), nullptr);
 
     const CLineInfoInModule* lines = FindModuleLineInfo(map->loader, "MAIN");

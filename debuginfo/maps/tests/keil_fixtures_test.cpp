@@ -13,6 +13,7 @@
 #include "path_resolver.h"
 #include "project_file.h"
 #include "project_paths.h"
+#include "real_projects.h"
 #include "test_support.h"
 #include "text_loader.h"
 #include "xdata_range.h"
@@ -184,22 +185,32 @@ TEST(KeilFixtures, EveryMapIsReadConsistently) {
     }
 }
 
+// Each project that was built names its map: the one of the kind its
+// project file chooses, read whole. A project never built, or whose link
+// failed, is passed by.
 TEST(KeilFixtures, EveryProjectFileNamesAMapThatIsRead) {
-    const std::vector<std::string> folders = debuginfo_test::KeilProjectFolders();
-    if (folders.empty()) GTEST_SKIP() << debuginfo_test::KeilFixturesAbsentMessage();
-    for (const std::string& folder : folders) {
-        for (const std::string& project : debuginfo_test::FilesWithExtensions(folder, {".uv2"})) {
-            SCOPED_TRACE(project);
-            ProjectSettings settings;
-            ASSERT_EQ(ReadProjectFile(project, settings), 1);
-            const std::string& dir = settings.m_strProjectDir;
-            const std::string map = LocateProjectFile(
-                dir, settings.m_strLstDir + settings.m_strOutName + "." + settings.m_strMapExt,
-                {LocateProjectFile(dir, settings.m_strLstDir)});
-            ASSERT_FALSE(map.empty()) << settings.m_strLstDir << settings.m_strOutName;
-            EXPECT_EQ(IsExtendedMap(map), settings.m_strMapExt == "MAP");
-            CheckMap(map);
+    if (debuginfo_test::KeilProjectFolders().empty())
+        GTEST_SKIP() << debuginfo_test::KeilFixturesAbsentMessage();
+    debuginfo_test::CaseTally tally("project maps read");
+    for (const std::string& project : debuginfo_test::RealProjectFiles()) {
+        SCOPED_TRACE(project);
+        const debuginfo_test::RealProjectFacts facts =
+            debuginfo_test::ReadRealProjectFacts(project);
+        ASSERT_TRUE(facts.read);
+        if (!facts.Built()) {
+            tally.Skipped(project, facts.WhyNotWhole());
+            continue;
         }
+        const ProjectSettings& settings = facts.settings;
+        const std::string& dir = settings.m_strProjectDir;
+        const std::string map = LocateProjectFile(
+            dir, settings.m_strLstDir + settings.m_strOutName + "." + settings.m_strMapExt,
+            {LocateProjectFile(dir, settings.m_strLstDir)});
+        ASSERT_FALSE(map.empty()) << settings.m_strLstDir << settings.m_strOutName;
+        EXPECT_EQ(map, facts.mapPath);
+        EXPECT_EQ(IsExtendedMap(map), settings.m_strMapExt == "MAP");
+        CheckMap(map);
+        tally.Covered();
     }
 }
 

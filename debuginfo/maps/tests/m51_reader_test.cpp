@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "line_records.h"
 #include "line_tokenizer.h"
 #include "test_support.h"
 #include "xdata_range.h"
@@ -167,12 +168,37 @@ TEST(M51Reader, FunctionsLocalsAndLineRecords) {
     EXPECT_EQ(func->m_locals[1]->m_nSpace, kMemSpaceXdata);
     EXPECT_TRUE(map->database.FindSymbolByName("MAIN", kListCode)->m_locals.empty());
 
-    // SYMBOL lines outside a function (or after a PROC whose segment is
-    // missing) are global symbols and children of the module.
+    // SYMBOL lines outside a function are global symbols and children of the
+    // module; those of a PROC whose segment is missing belong to no code and
+    // are left out.
     EXPECT_NE(table.LookupSymbol("outside", 2), nullptr);
-    EXPECT_NE(table.LookupSymbol("later", 2), nullptr);
+    EXPECT_EQ(table.LookupSymbol("later", 2), nullptr);
     EXPECT_EQ(table.LookupSymbol("i", 2), nullptr);
-    EXPECT_EQ(map->loader.m_listModules[0]->m_children.size(), 2u);
+    EXPECT_EQ(map->loader.m_listModules[0]->m_children.size(), 1u);
+}
+
+// Segment names whose function keeps a '?' of its own: a reentrant function
+// without register arguments ("?PR??NOARGS?MAIN", PROC "?NOARGS", whose
+// frame variables are "x:" offsets) and a library's ("?PR??C?ATOF??C?ATOF").
+TEST(M51Reader, SegmentNamesWithAQuestionMarkOfTheirOwn) {
+    auto map =
+        ParseMapText("            * * * * * * *   C O D E   M E M O R Y   * * * * * * *\n"
+                     "            CODE    0053H     0010H     UNIT         ?PR??NOARGS?MAIN\n"
+                     "            CODE    0063H     00E6H     UNIT         ?PR??C?ATOF??C?ATOF\n"
+                     "SYMBOL TABLE OF MODULE:  demo (MAIN)\n"
+                     "  -------         MODULE        MAIN\n"
+                     "  -------         PROC          ?NOARGS\n"
+                     "  x:0010H         SYMBOL        far\n"
+                     "  -------         ENDPROC       ?NOARGS\n"
+                     "  -------         ENDMOD        MAIN\n",
+                     MapForm::M51);
+    const CSymbolStruct* noArgs = map->database.FindSymbolByName("?NOARGS", kListCode);
+    ASSERT_NE(noArgs, nullptr);
+    EXPECT_EQ(noArgs->m_strFile, "MAIN.C");
+    EXPECT_EQ(noArgs->m_frameVariables, (std::vector<std::string>{"far"}));
+    const CSymbolStruct* library = map->database.FindSymbolByName("?C?ATOF", kListCode);
+    ASSERT_NE(library, nullptr);
+    EXPECT_EQ(library->m_strFile, "?C?ATOF.C");
 }
 
 TEST(M51Reader, StartupModuleKeysNameItsAssemblerSourceWhenItExists) {
@@ -207,7 +233,7 @@ TEST(M51Reader, MapWithoutMemoryMapsGivesEveryProcTheEmptyStartRecord) {
     ASSERT_EQ(lines->m_lines.size(), 2u);
     EXPECT_EQ(lines->m_lines[0].m_nKind, kLineFunctionStart);
     EXPECT_EQ(lines->m_lines[0].m_dwAddress, 0u);
-    EXPECT_NE(map->table.LookupSymbol("i", 2), nullptr);
+    EXPECT_EQ(map->table.LookupSymbol("i", 2), nullptr); // no function holds it
 }
 
 TEST(M51Reader, TruncatedLinesMakeNothing) {
@@ -259,13 +285,17 @@ TEST(MapReaders, ADamagedAddressRefusesItsLineAloneAndACutMapIsIncomplete) {
             LineTokenizer words(lines[i]);
             const std::string value(words.Next(" ").value_or(""));
             const std::string kind(words.Next(" ").value_or(""));
+            const std::string memoryClass(words.Next(" ").value_or(""));
             const bool read =
                 ContainsText(" PUBLIC SYMBOL SFRSYM LINE# LINE BLOCK ", " " + kind + " ") &&
                 (form == MapForm::M51 ? value.size() > 2 && value[1] == ':' &&
                                             ContainsText("CDX", value.substr(0, 1))
                                       : value.size() == 9 && value.back() == 'H');
             if (!inTable || !read) continue;
-            for (const char* digits : {"0GZZH", "010000H"}) {
+            // A constant's value may lie past 64 KB: it is no address.
+            std::vector<const char*> damages = {"0GZZH"};
+            if (memoryClass != "NUMBER") damages.push_back("010000H");
+            for (const char* digits : damages) {
                 std::string copy = text;
                 copy.replace(offset + lines[i].find(value) + 2, value.size() - 2, digits);
                 const auto map = ParseMapText(copy, form);
@@ -276,5 +306,55 @@ TEST(MapReaders, ADamagedAddressRefusesItsLineAloneAndACutMapIsIncomplete) {
             ++damaged;
         }
         EXPECT_GT(damaged, 20u);
+    }
+}
+
+// Each module's line records: its name, then each record's line, address and kind.
+std::vector<std::string> ModuleRecords(const debuginfo_test::ParsedMap& map) {
+    std::vector<std::string> texts;
+    for (const auto& module : map.loader.m_moduleLineRecords) {
+        texts.push_back(module->m_strModuleName);
+        for (const CLineInfoInMapFormat& record : module->m_lines)
+            texts.push_back(std::to_string(record.m_nLine) + " " +
+                            std::to_string(record.m_dwAddress) + " " +
+                            std::to_string(record.m_nKind));
+    }
+    return texts;
+}
+
+// A module whose ENDMOD line is missing, in a map that still ends with the
+// linker's last line, says the map is incomplete, and the modules after it
+// keep their own line records: each ENDMOD of the demo map and of every real
+// project's .M51 map, taken out in turn.
+TEST(M51Reader, AModuleWithoutItsEndmodIsIncompleteDespiteTheLinkersLastLine) {
+    std::vector<std::string> maps = {DemoFolder() + "/demo.M51"};
+    for (const std::string& folder : debuginfo_test::KeilProjectFolders())
+        for (const std::string& map : debuginfo_test::FilesWithExtensions(folder, {".m51"}))
+            maps.push_back(map);
+    size_t realCases = 0;
+    for (const std::string& path : maps) {
+        SCOPED_TRACE(path);
+        const std::string text = debuginfo_test::ReadWholeFile(path);
+        const auto whole = ParseMapText(text, MapForm::M51);
+        ASSERT_FALSE(whole->loader.m_faults.m_bIncomplete);
+        for (size_t at = text.find("ENDMOD"); at != std::string::npos;
+             at = text.find("ENDMOD", at + 1)) {
+            const size_t begin = text.rfind('\n', at) + 1;
+            const size_t end = text.find('\n', at);
+            ASSERT_NE(end, std::string::npos);
+            std::string copy = text;
+            copy.erase(begin, end + 1 - begin);
+            const auto map = ParseMapText(copy, MapForm::M51);
+            EXPECT_TRUE(map->loader.m_faults.m_bIncomplete) << text.substr(begin, end - begin);
+            // (After the last module the linker's warnings would be read as its lines.)
+            if (text.find("---         MODULE", end) != std::string::npos) {
+                EXPECT_EQ(ModuleRecords(*map), ModuleRecords(*whole))
+                    << text.substr(begin, end - begin);
+            }
+            realCases += path != maps.front();
+        }
+    }
+    if (maps.size() > 1) {
+        EXPECT_GT(realCases, 0u) << "no real .M51 map has an ENDMOD line";
     }
 }

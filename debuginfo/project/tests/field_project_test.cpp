@@ -96,9 +96,9 @@ TEST_F(FieldProjectTest, AMissingSrcFileOfASrcBuildStopsTheOpen) {
                           std::filesystem::copy_options::recursive);
     std::filesystem::remove(copy.Path("obj/io.SRC"));
     Open(copy.Root());
-    EXPECT_EQ(messages.Texts(),
-              (std::vector<std::string>{"Cannot Find .\\obj\\io.SRC File .\nStop Project Loading.",
-                                        kHexOnlyQuestion}));
+    EXPECT_EQ(messages.Texts(), (std::vector<std::string>{"Cannot Find " + copy.Path("obj/io.SRC") +
+                                                              " File .\nStop Project Loading.",
+                                                          kHexOnlyQuestion}));
     EXPECT_FALSE(session.loaded);
     EXPECT_EQ(g_pSymbolTable, nullptr);
 }
@@ -140,7 +140,10 @@ TEST_F(FieldProjectTest, AnImageFoundInPlaceOfTheMissingOneMustBeThisBuilds) {
     std::filesystem::remove(copy.Path("lst/field.M51"));
     Open(copy.Root());
     EXPECT_EQ(messages.Texts(),
-              (std::vector<std::string>{kNoMapText, stop + "there is no linker map to compare it "
-                                                           "with.\nStop Project Loading."}));
+              (std::vector<std::string>{
+                  std::string(kNoMapText) +
+                      "\nNeither C:\\Users\\dev\\Projects\\field\\lst\\field.M51 nor "
+                      "C:\\Users\\dev\\Projects\\field\\lst\\field.MAP exists.",
+                  stop + "there is no linker map to compare it with.\nStop Project Loading."}));
     EXPECT_FALSE(session.loaded);
 }

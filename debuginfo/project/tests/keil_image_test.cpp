@@ -6,6 +6,8 @@
 
 #include <bitset>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -15,19 +17,41 @@
 #include "message_service.h"
 #include "path_resolver.h"
 #include "project_image.h"
+#include "real_projects.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The map Open reads for the project, found as the loader finds it.
-std::string ProjectMap(const ProjectSettings& settings) {
-    const std::string base = settings.m_strLstDir + settings.m_strOutName;
-    const std::string m51 = LocateProjectFile(settings.m_strProjectDir, base + ".M51");
-    const std::string map = LocateProjectFile(settings.m_strProjectDir, base + ".MAP");
-    if (!map.empty() && (m51.empty() || settings.m_strMapExt == "MAP")) return map;
-    return m51;
+// The code size the map's summary line reports ("Program Size: data=52.0
+// xdata=0 code=2180", an extended map's "const=132 code=625" counting both);
+// -1 without one.
+long ReportedCodeSize(const std::string& mapText) {
+    const size_t line = mapText.find("Program Size:");
+    if (line == std::string::npos) return -1;
+    const std::string summary = mapText.substr(line, mapText.find('\n', line) - line);
+    long size = 0;
+    for (const char* key : {" const=", " code="}) {
+        const size_t at = summary.find(key);
+        if (at != std::string::npos)
+            size += std::strtol(summary.c_str() + at + std::strlen(key), nullptr, 10);
+    }
+    return size;
+}
+
+// Whether the image holds a byte at every address of the first range the
+// text names ("0x1CE6-0x21D7" or "0x0800"), or at none of them.
+bool ImageHoldsRange(const intelhex::Image& image, const std::string& text, bool every) {
+    const size_t at = text.find("0x");
+    if (at == std::string::npos) return false;
+    char* end = nullptr;
+    const unsigned long first = std::strtoul(text.c_str() + at + 2, &end, 16);
+    unsigned long last = first;
+    if (std::strncmp(end, "-0x", 3) == 0) last = std::strtoul(end + 3, nullptr, 16);
+    for (unsigned long a = first; a <= last && a < intelhex::kImageSize; ++a)
+        if (image.present[a] != every) return false;
+    return last < intelhex::kImageSize;
 }
 
 struct OpenResult {
@@ -54,27 +78,44 @@ OpenResult Open(const std::string& project, const std::string& output,
 
 } // namespace
 
+// The comparison against what the files say: an image of exactly the size
+// its map reports is its build; where one is not, the image holds nothing (or
+// something) where the comparison says so.
 TEST(KeilProjectImages, EachImageHoldsTheBytesItsMapPlacesAndNoOther) {
-    const std::vector<std::string> folders = debuginfo_test::KeilProjectFolders();
-    if (folders.empty()) GTEST_SKIP() << debuginfo_test::KeilFixturesAbsentMessage();
-    size_t checked = 0;
-    for (const std::string& folder : folders) {
-        for (const std::string& project : debuginfo_test::FilesWithExtensions(folder, {".uv2"})) {
-            SCOPED_TRACE(project);
-            ProjectSettings settings;
-            ASSERT_TRUE(ReadProjectFile(project, settings));
-            const ProjectImage image = LocateProjectImage(settings);
-            EXPECT_FALSE(image.IsSubstitute());
-            const MapLoader map(ProjectMap(settings));
-            ASSERT_TRUE(map.m_bFileOpen);
-            auto bytes = std::make_unique<intelhex::Image>();
-            std::string why;
-            ASSERT_TRUE(intelhex::readFile(image.m_strPath, *bytes, why)) << why;
-            EXPECT_TRUE(ImageMatchesCodeSegments(*bytes, ReadCodeSegments(map), "", why)) << why;
-            ++checked;
+    if (debuginfo_test::KeilProjectFolders().empty())
+        GTEST_SKIP() << debuginfo_test::KeilFixturesAbsentMessage();
+    debuginfo_test::CaseTally tally("images compared with their maps");
+    size_t builds = 0;
+    for (const std::string& project : debuginfo_test::RealProjectFiles()) {
+        SCOPED_TRACE(project);
+        const debuginfo_test::RealProjectFacts facts =
+            debuginfo_test::ReadRealProjectFacts(project);
+        if (!facts.Built() || facts.imagePath.empty()) {
+            tally.Skipped(project, facts.WhyNotWhole());
+            continue;
         }
+        const ProjectImage image = LocateProjectImage(facts.settings);
+        EXPECT_FALSE(image.IsSubstitute());
+        const MapLoader map(facts.mapPath);
+        ASSERT_TRUE(map.m_bFileOpen);
+        auto bytes = std::make_unique<intelhex::Image>();
+        std::string why;
+        ASSERT_TRUE(intelhex::readFile(image.m_strPath, *bytes, why)) << why;
+        const bool matches = ImageMatchesCodeSegments(*bytes, ReadCodeSegments(map), "", why);
+        const long size = ReportedCodeSize(map.m_strText);
+        if (size >= 0 && size_t(size) == bytes->present.count()) {
+            EXPECT_TRUE(matches) << why;
+        }
+        if (!matches) {
+            const bool holdsNothing =
+                why.find(", where the image holds nothing") != std::string::npos;
+            EXPECT_TRUE(holdsNothing || why.find("the image holds bytes at ") == 0) << why;
+            EXPECT_TRUE(ImageHoldsRange(*bytes, why, !holdsNothing)) << why;
+        }
+        builds += matches;
+        tally.Covered();
     }
-    EXPECT_GT(checked, 0u);
+    EXPECT_GT(builds, 0u);
 }
 
 // Projects whose output folder is not the project folder, copied: the image
@@ -82,99 +123,111 @@ TEST(KeilProjectImages, EachImageHoldsTheBytesItsMapPlacesAndNoOther) {
 // project, first another build's (one byte more than the map places), then
 // the right one.
 TEST(KeilProjectImages, AMissingImageIsNamedAndOnlyThisBuildsImageTakesItsPlace) {
-    const std::vector<std::string> folders = debuginfo_test::KeilProjectFolders();
-    if (folders.empty()) GTEST_SKIP() << debuginfo_test::KeilFixturesAbsentMessage();
+    if (debuginfo_test::KeilProjectFolders().empty())
+        GTEST_SKIP() << debuginfo_test::KeilFixturesAbsentMessage();
     debuginfo_test::TempFolder scratch;
     const std::string output = scratch.Path("Corvex.out");
-    size_t tried = 0;
-    for (const std::string& folder : folders) {
-        for (const std::string& original : debuginfo_test::FilesWithExtensions(folder, {".uv2"})) {
-            SCOPED_TRACE(original);
-            ProjectSettings settings;
-            ASSERT_TRUE(ReadProjectFile(original, settings));
-            const std::string outputFolder =
-                platform::ResolvePath(settings.m_strProjectDir, settings.m_strOutDir);
-            if (outputFolder.empty() || fs::equivalent(outputFolder, settings.m_strProjectDir))
-                continue;
-
-            debuginfo_test::TempFolder copy;
-            fs::copy(folder, copy.Root(), fs::copy_options::recursive);
-            const std::string project = copy.Path(fs::relative(original, folder).string());
-            const std::string projectDir = fs::path(project).parent_path().string();
-            const std::string named = platform::ResolvePath(projectDir, settings.m_strOutDir) +
-                                      "/" + settings.m_strOutName + ".hex";
-            const std::string beside = projectDir + "/" + settings.m_strOutName + ".hex";
-            const OpenResult untouched = Open(project, output);
-
-            const std::string right = debuginfo_test::ReadWholeFile(named);
-            auto image = std::make_unique<intelhex::Image>();
-            std::string why;
-            ASSERT_TRUE(intelhex::parseText(right, *image, why)) << why;
-            fs::remove(named);
-            fs::remove(beside);
-            EXPECT_EQ(Open(project, output).messages,
-                      (std::vector<std::string>{"Disassembler failed: corvex: " + named +
-                                                ": cannot open: No such file or directory\n"
-                                                "Stop Project Loading."}));
-
-            unsigned free = 0;
-            while (free < intelhex::kImageSize && image->present[free])
-                ++free;
-            ASSERT_LT(free, intelhex::kImageSize);
-            std::ofstream(beside) << debuginfo_test::HexRecord(free, {0x22}) << right;
-            char where[8];
-            std::snprintf(where, sizeof where, "0x%04X", free);
-            const OpenResult other = Open(project, output);
-            EXPECT_FALSE(other.loaded);
-            ASSERT_EQ(other.messages.size(), 1u);
-            const std::string stop = "The project's image " + named +
-                                     " does not exist. The image of that name found at " + beside +
-                                     " is not this build's: the image holds bytes at " + where +
-                                     ", where the map ";
-            EXPECT_EQ(other.messages[0].rfind(stop, 0), 0u) << other.messages[0];
-            EXPECT_NE(other.messages[0].find(" places no code.\nStop Project Loading."),
-                      std::string::npos);
-
-            std::ofstream(beside) << right;
-            const OpenResult taken = Open(project, output);
-            EXPECT_EQ(taken.loaded, untouched.loaded);
-            EXPECT_EQ(taken.messages, untouched.messages);
-            ++tried;
+    debuginfo_test::CaseTally tally("projects whose image is taken away");
+    for (const std::string& original : debuginfo_test::RealProjectFiles()) {
+        SCOPED_TRACE(original);
+        const debuginfo_test::RealProjectFacts facts =
+            debuginfo_test::ReadRealProjectFacts(original);
+        const ProjectSettings& settings = facts.settings;
+        const std::string folder = fs::path(original).parent_path().string();
+        const std::string outputFolder =
+            platform::ResolvePath(settings.m_strProjectDir, settings.m_strOutDir);
+        if (!facts.Built() || !facts.imageIsMapsBuild) {
+            tally.Skipped(original, facts.WhyNotWhole());
+            continue;
         }
+        if (outputFolder.empty() || fs::equivalent(outputFolder, settings.m_strProjectDir)) {
+            tally.Skipped(original, "its image lies in the project's folder");
+            continue;
+        }
+
+        debuginfo_test::TempFolder copy;
+        fs::copy(folder, copy.Root(), fs::copy_options::recursive);
+        const std::string project = copy.Path(fs::relative(original, folder).string());
+        const std::string projectDir = fs::path(project).parent_path().string();
+        const std::string named = platform::ResolvePath(projectDir, settings.m_strOutDir) + "/" +
+                                  settings.m_strOutName + ".hex";
+        const std::string beside = projectDir + "/" + settings.m_strOutName + ".hex";
+        const OpenResult untouched = Open(project, output);
+
+        const std::string right = debuginfo_test::ReadWholeFile(named);
+        auto image = std::make_unique<intelhex::Image>();
+        std::string why;
+        ASSERT_TRUE(intelhex::parseText(right, *image, why)) << why;
+        fs::remove(named);
+        fs::remove(beside);
+        EXPECT_EQ(Open(project, output).messages,
+                  (std::vector<std::string>{"Disassembler failed: corvex: " + named +
+                                            ": cannot open: No such file or directory\n"
+                                            "Stop Project Loading."}));
+
+        unsigned free = 0;
+        while (free < intelhex::kImageSize && image->present[free])
+            ++free;
+        ASSERT_LT(free, intelhex::kImageSize);
+        std::ofstream(beside) << debuginfo_test::HexRecord(free, {0x22}) << right;
+        char where[8];
+        std::snprintf(where, sizeof where, "0x%04X", free);
+        const OpenResult other = Open(project, output);
+        EXPECT_FALSE(other.loaded);
+        ASSERT_EQ(other.messages.size(), 1u);
+        const std::string stop =
+            "The project's image " + named + " does not exist. The image of that name found at " +
+            beside + " is not this build's: the image holds bytes at " + where + ", where the map ";
+        EXPECT_EQ(other.messages[0].rfind(stop, 0), 0u) << other.messages[0];
+        EXPECT_NE(other.messages[0].find(" places no code.\nStop Project Loading."),
+                  std::string::npos);
+
+        std::ofstream(beside) << right;
+        const OpenResult taken = Open(project, output);
+        EXPECT_EQ(taken.loaded, untouched.loaded);
+        EXPECT_EQ(taken.messages, untouched.messages);
+        tally.Covered();
     }
-    std::printf("%zu projects with an output folder of their own\n", tried);
 }
 
 // Each project with the image of the next one copied over its own: Open names
 // the image, the map and the first address where they differ, and goes on
 // with that image only when the user says Yes.
 TEST(KeilProjectImages, AnotherProjectsImageIsNamedAndTakenOnlyOnYes) {
-    std::vector<std::string> projects;
-    for (const std::string& folder : debuginfo_test::KeilProjectFolders())
-        for (const std::string& project : debuginfo_test::FilesWithExtensions(folder, {".uv2"}))
-            projects.push_back(project);
-    if (projects.size() < 2) GTEST_SKIP() << debuginfo_test::KeilFixturesAbsentMessage();
+    if (debuginfo_test::KeilProjectFolders().empty())
+        GTEST_SKIP() << debuginfo_test::KeilFixturesAbsentMessage();
+    // Projects built, with the image of that build.
+    std::vector<debuginfo_test::RealProjectFacts> projects;
+    debuginfo_test::CaseTally tally("projects given another project's image");
+    for (const std::string& project : debuginfo_test::RealProjectFiles()) {
+        debuginfo_test::RealProjectFacts facts = debuginfo_test::ReadRealProjectFacts(project);
+        if (facts.Built() && facts.imageIsMapsBuild)
+            projects.push_back(std::move(facts));
+        else
+            tally.Skipped(project, facts.WhyNotWhole());
+    }
+    if (projects.size() < 2) GTEST_SKIP() << "fewer than two real projects with their builds";
     debuginfo_test::TempFolder scratch;
-    size_t asked = 0;
     for (size_t i = 0; i < projects.size(); ++i) {
-        const std::string& original = projects[i];
+        const std::string& original = projects[i].project;
         SCOPED_TRACE(original);
-        ProjectSettings settings, other;
-        ASSERT_TRUE(ReadProjectFile(original, settings));
-        ASSERT_TRUE(ReadProjectFile(projects[(i + 1) % projects.size()], other));
+        ProjectSettings settings = projects[i].settings;
         const std::string foreign =
-            debuginfo_test::ReadWholeFile(LocateProjectImage(other).m_strPath);
+            debuginfo_test::ReadWholeFile(projects[(i + 1) % projects.size()].imagePath);
         auto image = std::make_unique<intelhex::Image>();
         std::string why;
         ASSERT_TRUE(intelhex::parseText(foreign, *image, why)) << why;
         std::bitset<intelhex::kImageSize> code;
-        for (const CodeSegment& segment : ReadCodeSegments(MapLoader(ProjectMap(settings))))
+        for (const CodeSegment& segment : ReadCodeSegments(MapLoader(projects[i].mapPath)))
             for (uint32_t a = segment.m_dwStart; a - segment.m_dwStart < segment.m_dwLength; ++a)
                 code.set(a);
         uint32_t first = 0;
         while (first < intelhex::kImageSize && code[first] == image->present[first])
             ++first;
-        if (first == intelhex::kImageSize) continue; // the same addresses: nothing tells them apart
+        if (first == intelhex::kImageSize) { // the same addresses: nothing tells them apart
+            tally.Skipped(original, "the next project's image holds the same addresses");
+            continue;
+        }
 
         const std::string folder = fs::path(original).parent_path().string();
         const std::string copy = scratch.Path("copy" + std::to_string(i));
@@ -191,7 +244,7 @@ TEST(KeilProjectImages, AnotherProjectsImageIsNamedAndTakenOnlyOnYes) {
             const std::string& question = opened.messages[0];
             EXPECT_EQ(question.rfind("The image " + named + " is not the build the map ", 0), 0u)
                 << question;
-            EXPECT_NE(question.find(platform::FileNameOf(ProjectMap(settings))), std::string::npos);
+            EXPECT_NE(question.find(platform::FileNameOf(projects[i].mapPath)), std::string::npos);
             EXPECT_NE(question.find(where), std::string::npos) << question;
             EXPECT_EQ(opened.disassembled, answer == platform::MessageAnswer::Yes);
             if (answer == platform::MessageAnswer::No) {
@@ -199,7 +252,6 @@ TEST(KeilProjectImages, AnotherProjectsImageIsNamedAndTakenOnlyOnYes) {
                 EXPECT_EQ(opened.messages.size(), 1u);
             }
         }
-        ++asked;
+        tally.Covered();
     }
-    EXPECT_GT(asked, 0u);
 }

@@ -6,46 +6,23 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "line_records.h"
 #include "listing_model.h"
 #include "listing_reader.h"
+#include "loaded_model.h"
 #include "loader_fakes.h"
 #include "message_service.h"
 #include "path_resolver.h"
 #include "project_messages.h"
+#include "real_projects.h"
 #include "symbol_table.h"
 #include "test_support.h"
 
 namespace {
-
-// Whether the project's C listings all exist and all carry the symbol table.
-struct ListingFacts {
-    bool allFound = true;
-    bool allWithTables = true;
-};
-
-ListingFacts ReadListingFacts(const std::string& project) {
-    ListingFacts facts;
-    ProjectSettings settings;
-    CFileStruct files;
-    if (!ReadProjectFile(project, settings) || !ReadProjectGroupFiles(project, files)) return {};
-    for (const FILEINFO& file : files.m_listFileInfo) {
-        if (ModuleKindOf(file) != ModuleKind::C) continue;
-        const std::string listing =
-            LocateProjectFile(settings.m_strProjectDir,
-                              settings.m_strLstDir + platform::FileNameOf(file.m_strPath) + ".lst");
-        if (listing.empty()) {
-            facts.allFound = false;
-            continue;
-        }
-        const std::string text = debuginfo_test::ReadWholeFile(listing);
-        facts.allWithTables =
-            facts.allWithTables && text.find(kListingTableRule) != std::string::npos;
-    }
-    return facts;
-}
 
 // The loaded project's line tables agree with the disassembly and the map:
 // every attached instruction starts in the disassembly and belongs to one
@@ -131,54 +108,187 @@ bool IsChangedSourceReport(const CProjectLoader& loader, const std::string& text
 } // namespace
 
 TEST(KeilOpen, EveryProjectOpensOrStopsWithTheMessageOfItsProblem) {
-    const std::vector<std::string> folders = debuginfo_test::KeilProjectFolders();
-    if (folders.empty()) GTEST_SKIP() << debuginfo_test::KeilFixturesAbsentMessage();
+    if (debuginfo_test::KeilProjectFolders().empty())
+        GTEST_SKIP() << debuginfo_test::KeilFixturesAbsentMessage();
     debuginfo_test::TempFolder scratch;
     size_t opened = 0;
     size_t stopped = 0;
     size_t instructions = 0;
     std::vector<std::string> bare;
-    for (const std::string& folder : folders) {
-        for (const std::string& project : debuginfo_test::FilesWithExtensions(folder, {".uv2"})) {
-            SCOPED_TRACE(project);
-            const ListingFacts facts = ReadListingFacts(project);
+    debuginfo_test::CaseTally tally("projects opened or stopped as their files say");
+    for (const std::string& project : debuginfo_test::RealProjectFiles()) {
+        SCOPED_TRACE(project);
+        const debuginfo_test::RealProjectFacts facts =
+            debuginfo_test::ReadRealProjectFacts(project);
+        debuginfo_test::RecordingView view;
+        debuginfo_test::RecordingSession session;
+        CProjectLoader loader(view, session);
+        loader.m_strDisassemblerDir = VEXA_BIN_DIR;
+        loader.m_strDisassemblyOutput = scratch.Path("Corvex.out");
+        platform::RecordingMessageService messages;
+        messages.answers = {platform::MessageAnswer::Ok, platform::MessageAnswer::Ok,
+                            platform::MessageAnswer::No};
+        view.dialogAnswers.push_back(project);
+        loader.OnFileOpen();
+        const std::vector<std::string> texts = messages.Texts();
+        const bool disassembled = !view.Calls("SetCodeMemoryEnd").empty();
+        tally.Covered();
+        if (facts.OpensWhole()) {
+            // A source changed after its build is named, once; nothing else is said.
+            std::set<std::string> changed;
+            for (const std::string& text : texts)
+                EXPECT_TRUE(IsChangedSourceReport(loader, text, changed)) << text;
+            ASSERT_TRUE(session.loaded);
+            EXPECT_FALSE(session.hexOnly);
+            EXPECT_FALSE(g_ListingModel.m_asmRows.empty());
+            CheckLoadedProject(loader, instructions, bare);
+            ++opened;
+            loader.CloseProject();
+            continue;
+        }
+        ++stopped;
+        if (facts.mapPath.empty()) {
+            // Never built: said once; the image opens alone when there is one.
+            EXPECT_EQ(texts,
+                      std::vector<std::string>{debuginfo_test::NoMapMessage(facts.settings)});
+            EXPECT_EQ(session.loaded, !facts.imagePath.empty());
+            EXPECT_EQ(disassembled, !facts.imagePath.empty());
+            EXPECT_TRUE(session.hexOnly || !session.loaded);
+        } else if (facts.failedLink) {
+            // The linker's error log is no map: said once, naming it.
+            ASSERT_FALSE(texts.empty());
+            EXPECT_NE(texts[0].find(facts.mapPath), std::string::npos) << texts[0];
+            EXPECT_FALSE(session.loaded && !session.hexOnly);
+        } else if (!facts.imageIsMapsBuild) {
+            // Another build's image: asked about, naming the image; no answer
+            // but Yes goes on.
+            ASSERT_EQ(texts.size(), 1u);
+            EXPECT_EQ(texts[0].rfind("The image " + facts.imagePath +
+                                         " is not the build the map describes: ",
+                                     0),
+                      0u)
+                << texts[0];
+            EXPECT_FALSE(session.loaded);
+            EXPECT_FALSE(disassembled);
+        } else {
+            if (facts.listingsFound) {
+                EXPECT_EQ(texts,
+                          (std::vector<std::string>{kSymbolTableMissingText, kHexOnlyQuestion}));
+            }
+            ASSERT_FALSE(texts.empty());
+            EXPECT_EQ(texts.back(), kHexOnlyQuestion);
+            EXPECT_FALSE(session.loaded);
+        }
+        if (!session.loaded) {
+            EXPECT_EQ(g_pSymbolTable, nullptr);
+            EXPECT_TRUE(g_IndexTableList.empty());
+            EXPECT_TRUE(loader.m_listSourceLoaders.empty());
+        }
+        loader.CloseProject();
+    }
+    EXPECT_TRUE(bare.empty()) << bare.front();
+    std::printf("%zu projects opened (%zu instructions attached), %zu stopped\n", opened,
+                instructions, stopped);
+}
+
+// Each built project whose map is replaced by the log a failed link leaves in
+// its place (the heading and the module list, then the linker's error):
+// Open names the log and the error once, and offers the image only while
+// there is one to take (the project's, then with it removed, one of its name
+// beside the project).
+TEST(KeilOpen, ALinkThatFailedIsNamedWithItsErrorAndNothingOpens) {
+    if (debuginfo_test::KeilProjectFolders().empty())
+        GTEST_SKIP() << debuginfo_test::KeilFixturesAbsentMessage();
+    namespace fs = std::filesystem;
+    const std::string error = "FATAL ERROR L250: CODE SIZE LIMIT IN RESTRICTED VERSION EXCEEDED";
+    debuginfo_test::TempFolder scratch;
+    debuginfo_test::CaseTally tally("projects whose link failed");
+    for (const std::string& original : debuginfo_test::RealProjectFiles()) {
+        SCOPED_TRACE(original);
+        const debuginfo_test::RealProjectFacts built =
+            debuginfo_test::ReadRealProjectFacts(original);
+        if (!built.Built()) {
+            tally.Skipped(original, built.WhyNotWhole());
+            continue;
+        }
+        const fs::path folder = fs::path(original).parent_path();
+        const std::string copy = scratch.Path(std::to_string(tally.CoveredCount()));
+        debuginfo_test::CopyFolder(folder.string(), copy);
+        const std::string project = copy + "/" + fs::relative(original, folder).string();
+        const std::string map = debuginfo_test::ReadRealProjectFacts(project).mapPath;
+        const std::string text = debuginfo_test::ReadWholeFile(map);
+        const size_t memoryMap = text.rfind('\n', text.find("MAP OF MODULE"));
+        ASSERT_NE(memoryMap, std::string::npos);
+        std::ofstream(map, std::ios::binary | std::ios::trunc)
+            << text.substr(0, memoryMap + 1) << "\n*** " << error
+            << "\n    MODULE:  C:\\KEIL\\C51\\LIB\\C51S.LIB (-----)\n    LIMIT:   0800H BYTES\n";
+        const debuginfo_test::RealProjectFacts facts =
+            debuginfo_test::ReadRealProjectFacts(project);
+        EXPECT_TRUE(facts.failedLink);
+        const std::string said = FillFormat(kFailedLinkFormat, {map, error});
+        for (const bool withImage : {true, false}) {
+            if (!withImage) fs::remove(facts.imagePath);
             debuginfo_test::RecordingView view;
             debuginfo_test::RecordingSession session;
             CProjectLoader loader(view, session);
             loader.m_strDisassemblerDir = VEXA_BIN_DIR;
             loader.m_strDisassemblyOutput = scratch.Path("Corvex.out");
             platform::RecordingMessageService messages;
-            messages.answers = {platform::MessageAnswer::Ok, platform::MessageAnswer::Ok,
-                                platform::MessageAnswer::No};
+            messages.answers = {platform::MessageAnswer::Ok, platform::MessageAnswer::No};
             view.dialogAnswers.push_back(project);
             loader.OnFileOpen();
-            if (facts.allFound && facts.allWithTables) {
-                // A source changed after its build is named, once; nothing else is said.
-                std::set<std::string> changed;
-                for (const std::string& text : messages.Texts())
-                    EXPECT_TRUE(IsChangedSourceReport(loader, text, changed)) << text;
-                ASSERT_TRUE(session.loaded);
-                EXPECT_FALSE(session.hexOnly);
-                EXPECT_FALSE(g_ListingModel.m_asmRows.empty());
-                CheckLoadedProject(loader, instructions, bare);
-                ++opened;
-            } else {
-                if (facts.allFound) {
-                    EXPECT_EQ(messages.Texts(), (std::vector<std::string>{kSymbolTableMissingText,
-                                                                          kHexOnlyQuestion}));
-                }
-                ASSERT_FALSE(messages.shown.empty());
-                EXPECT_EQ(messages.Texts().back(), kHexOnlyQuestion);
-                EXPECT_FALSE(session.loaded);
-                EXPECT_EQ(g_pSymbolTable, nullptr);
-                EXPECT_TRUE(g_IndexTableList.empty());
-                EXPECT_TRUE(loader.m_listSourceLoaders.empty());
-                ++stopped;
-            }
-            loader.CloseProject();
+            const std::vector<std::string> expected =
+                !debuginfo_test::ReadRealProjectFacts(project).imagePath.empty()
+                    ? std::vector<std::string>{said, kHexOnlyQuestion}
+                    : std::vector<std::string>{said};
+            EXPECT_EQ(messages.Texts(), expected);
+            EXPECT_FALSE(session.loaded);
+            EXPECT_TRUE(view.Calls("SetCodeMemoryEnd").empty());
+            EXPECT_EQ(g_pSymbolTable, nullptr);
         }
+        tally.Covered();
+    }
+}
+
+// Each built project with its build's image and every listing, copied with an
+// empty symbol table appended to each C listing that has none: it opens whole,
+// every module found under the name the map knows it by and attached to the
+// file the project names.
+TEST(KeilOpen, EveryBuiltProjectWithSymbolTablesOpensWhole) {
+    if (debuginfo_test::KeilProjectFolders().empty())
+        GTEST_SKIP() << debuginfo_test::KeilFixturesAbsentMessage();
+    debuginfo_test::TempFolder scratch;
+    debuginfo_test::CaseTally tally("projects opened whole with symbol tables");
+    size_t instructions = 0;
+    std::vector<std::string> bare;
+    for (const std::string& original : debuginfo_test::RealProjectFiles()) {
+        SCOPED_TRACE(original);
+        const debuginfo_test::RealProjectFacts facts =
+            debuginfo_test::ReadRealProjectFacts(original);
+        if (!facts.Built() || !facts.imageIsMapsBuild || !facts.listingsFound) {
+            tally.Skipped(original, facts.WhyNotWhole());
+            continue;
+        }
+        const std::string project = debuginfo_test::CopyWithSymbolTables(
+            original, scratch.Path("copy" + std::to_string(tally.CoveredCount())));
+        ASSERT_TRUE(debuginfo_test::ReadRealProjectFacts(project).OpensWhole());
+
+        debuginfo_test::RecordingView view;
+        debuginfo_test::RecordingSession session;
+        CProjectLoader loader(view, session);
+        loader.m_strDisassemblerDir = VEXA_BIN_DIR;
+        loader.m_strDisassemblyOutput = scratch.Path("Corvex.out");
+        platform::RecordingMessageService messages;
+        view.dialogAnswers.push_back(project);
+        loader.OnFileOpen();
+        std::set<std::string> changed;
+        for (const std::string& text : messages.Texts())
+            EXPECT_TRUE(IsChangedSourceReport(loader, text, changed)) << text;
+        ASSERT_TRUE(session.loaded);
+        EXPECT_FALSE(session.hexOnly);
+        CheckLoadedProject(loader, instructions, bare);
+        loader.CloseProject();
+        tally.Covered();
     }
     EXPECT_TRUE(bare.empty()) << bare.front();
-    std::printf("%zu projects opened (%zu instructions attached), %zu stopped\n", opened,
-                instructions, stopped);
 }

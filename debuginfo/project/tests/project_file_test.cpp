@@ -122,7 +122,7 @@ TEST(ProjectFile, ModuleKindsComeFromTheFileType) {
     auto kindOf = [](const char* line) {
         const std::string name = platform::ToUpperKey(SplitAngleBrackets(line));
         return ModuleKindOf(FILEINFO{RemoveFileExtension(name), "." + SplitFileNameAtDot(name),
-                                     FileTypeOfLine(line)});
+                                     FileTypeOfLine(line), name});
     };
     EXPECT_EQ(kindOf("File 1,1,<.\\main.c51><main.c51>"), ModuleKind::C);
     EXPECT_EQ(kindOf("File 2,2,<.\\boot.src><boot.src> 0x0"), ModuleKind::Assembler);

@@ -222,7 +222,10 @@ TEST_F(ProjectLoaderTest, AProjectWithoutMapOpensAsImage) {
     std::remove(project.Path("demo.m51").c_str());
     std::remove(project.Path("demo.map").c_str());
     Open(DemoPath());
-    EXPECT_EQ(messages.Texts(), (std::vector<std::string>{kNoMapText}));
+    // The message names the two maps looked for.
+    EXPECT_EQ(messages.Texts(), (std::vector<std::string>{std::string(kNoMapText) + "\nNeither " +
+                                                          project.Path("demo.M51") + " nor " +
+                                                          project.Path("demo.MAP") + " exists."}));
     EXPECT_EQ(messages.shown[0].caption, "");
     ASSERT_TRUE(session.loaded);
     EXPECT_TRUE(session.hexOnly);
@@ -290,10 +293,10 @@ TEST_F(ProjectLoaderTest, EveryFailureRoadClosesAndOffersTheImage) {
          {"%UV2 file is corrupted"}},
         {"listing cannot be loaded",
          [](const TempFolder& f) { std::remove(f.Path("main.lst").c_str()); },
-         {"Cannot Find .\\MAIN.lst File .\nStop Project Loading.", "MAIN.lst file is corrupted"}},
+         {"Cannot Find %DIR/main.lst File .\nStop Project Loading.", "MAIN.lst file is corrupted"}},
         {"source cannot be loaded",
          [](const TempFolder& f) { std::remove(f.Path("src/util.c").c_str()); },
-         {"Cannot Find .\\SRC\\UTIL.C File .\nStop Project Loading.", "UTIL.C file is corrupted"}},
+         {"Cannot Find %DIR/src/util.c File .\nStop Project Loading.", "UTIL.C file is corrupted"}},
         {"listing without symbol table",
          [](const TempFolder& f) { f.Write("util.lst", CListing(false)); },
          {kSymbolTableMissingText}},
@@ -323,6 +326,8 @@ TEST_F(ProjectLoaderTest, EveryFailureRoadClosesAndOffersTheImage) {
         for (std::string text : failure.messages) {
             if (text.rfind("%MAP", 0) == 0) text.replace(0, 4, mapPath);
             if (text.rfind("%UV2", 0) == 0) text.replace(0, 4, folder.Path("DEMO.UV2"));
+            if (text.find("%DIR") != std::string::npos)
+                text.replace(text.find("%DIR"), 4, folder.Root());
             expected.push_back(text);
         }
         expected.push_back(kHexOnlyQuestion);

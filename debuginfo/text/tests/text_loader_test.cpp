@@ -93,8 +93,8 @@ TEST(TextLoader, MissingFilesAndTheStartupSourceSetTheLoadError) {
     Loader missing;
     EXPECT_EQ(LoadSourceFile(missing, ".\\NOPE.C", folder.Root()), 0);
     EXPECT_EQ(g_bLoadError, 1);
-    EXPECT_EQ(messages.Texts(),
-              std::vector<std::string>{"Cannot Find .\\NOPE.C File .\nStop Project Loading."});
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Cannot Find " + folder.Path("NOPE.C") +
+                                                         " File .\nStop Project Loading."});
     g_bLoadError = 0;
 }
 

@@ -51,8 +51,8 @@ protected:
         messages->shown.clear();
     }
 
-    // The three proofs that host and adapter are in step, each on its own
-    // command, with nothing to report.
+    // The proofs that host and adapter are in step, each on its own command,
+    // with nothing to report: what the user's next actions read.
     void ExpectLinkInStep() {
         messages->shown.clear();
         EXPECT_EQ(ReadPc(), Board().GetPc());
@@ -60,6 +60,14 @@ protected:
         EXPECT_EQ(ReadMemory(0, host.data(), 0x80, kSpaceInternalData), 0x80);
         Board().ReadMemory(SIMBOARD_IRAM, 0, board.data(), 0x80);
         EXPECT_EQ(host, board);
+        for (const auto& [space, memory] : {std::pair(kSpaceExternalData, SIMBOARD_XDATA),
+                                            std::pair(kSpaceCode, SIMBOARD_CODE_FLASH)}) {
+            host.assign(0x100, 0);
+            board.assign(0x100, 0);
+            EXPECT_EQ(ReadMemory(0, host.data(), 0x100, space), 0x100);
+            Board().ReadMemory(memory, 0, board.data(), 0x100);
+            EXPECT_EQ(host, board) << space;
+        }
         Board().SetPc(prog::kMain);
         ASSERT_EQ(OnDebugStep(), 1);
         const RunCompletion done = Finish();
@@ -379,6 +387,16 @@ FT_STATUS AllButSetAddress(FT_HANDLE handle, LPVOID buffer, DWORD count, LPDWORD
     if (count == 1 && *static_cast<uint8_t*>(buffer) == adapter::kSetAddress) return FT_OK;
     return g_boardWrite(handle, buffer, count, written);
 }
+bool g_straysArmed = false;
+FT_STATUS StraysBeforeTheBreak(FT_HANDLE handle, LPVOID buffer, DWORD count, LPDWORD written) {
+    if (g_straysArmed && count == 1 && *static_cast<uint8_t*>(buffer) == adapter::kBreak) {
+        g_straysArmed = false;
+        Board().StrayByte(0x5A);
+        Board().StrayByte(0x5A);
+        Board().DelayNextAnswer(30); // within the wait for the break's own answer
+    }
+    return g_boardWrite(handle, buffer, count, written);
+}
 struct WriteStandIn {
     explicit WriteStandIn(FT_WriteFn standIn) : board(g_pUsbLink->pfnWrite) {
         g_boardWrite = board;
@@ -477,6 +495,143 @@ TEST_F(LinkRecoveryTest, AStopAnswerWithAStrayByteIsRefusedAndThePcReadAgain) {
     EXPECT_TRUE(done.stopped);
     EXPECT_EQ(done.pc, prog::kEndless);
     EXPECT_EQ(Messages(), Texts{kUsbErrorText});
+    ExpectLinkInStep();
+}
+
+TEST_F(LinkRecoveryTest, TwoStrayBytesThatSpellABreakpointAreNoStopThere) {
+    // A breakpoint the endless loop never reaches, and two stray bytes while
+    // the target runs that spell its address as its stop answer would.
+    ASSERT_EQ(ToggleBreakPointAtLine("main.c", 25, ToggleRoad::kSetBreak, kBreakLimitText),
+              ToggleResult::kSet);
+    for (uint32_t latency : {0u, 16u}) {
+        SCOPED_TRACE(latency);
+        Board().SetLatency(latency);
+        messages->shown.clear();
+        pcDisplay.calls.clear();
+        StartEndlessRun();
+        Board().StrayByte(uint8_t(prog::kForever));
+        Board().StrayByte(uint8_t(prog::kForever >> 8));
+        const RunCompletion done = Finish();
+        // The target is halted where it is, and shown there with one message.
+        EXPECT_FALSE(Board().IsRunning());
+        EXPECT_TRUE(done.stopped);
+        EXPECT_EQ(done.pc, prog::kEndless);
+        EXPECT_EQ(Messages(), Texts{kUsbErrorText});
+        EXPECT_EQ(pcDisplay.calls, (Texts{"SetCurrentPc 0x003C", "ShowPcInAssembly 0x003C 1"}));
+        ExpectLinkInStep();
+        // Stop ends the next run, and the breakpoint still stops one.
+        StartEndlessRun();
+        ASSERT_EQ(OnDebugStop(), 1);
+        EXPECT_EQ(Finish().pc, prog::kEndless);
+        Board().SetPc(prog::kCallForever);
+        ASSERT_EQ(OnDebugContinue(), 1);
+        EXPECT_EQ(Finish().pc, prog::kForever);
+        EXPECT_TRUE(Messages().empty());
+    }
+}
+
+TEST_F(LinkRecoveryTest, AStopAnswerInPiecesBehindAStrayByteIsRefused) {
+    // A stray byte waits alone; then the stop answer comes with its second
+    // byte late, so that the stray and its first byte look like a whole answer.
+    for (uint32_t latency : {0u, 16u}) {
+        SCOPED_TRACE(latency);
+        Board().SetLatency(latency);
+        messages->shown.clear();
+        StartEndlessRun();
+        Board().StrayByte(0x5A);
+        std::this_thread::sleep_for(std::chrono::milliseconds(latency + 20));
+        Board().SplitNextAnswer(1, 100);
+        ASSERT_EQ(OnDebugStop(), 1);
+        const RunCompletion done = Finish();
+        EXPECT_TRUE(done.stopped);
+        EXPECT_EQ(done.pc, prog::kEndless);
+        EXPECT_EQ(Messages(), Texts{kUsbErrorText});
+        ExpectLinkInStep();
+    }
+}
+
+// Two stray bytes come in just before the break byte goes out, and the stop
+// answer comes behind them, later than the latency timer alone would make it.
+FT_STATUS StraysBeforeTheBreak(FT_HANDLE handle, LPVOID buffer, DWORD count, LPDWORD written);
+
+TEST_F(LinkRecoveryTest, BytesAfterTheAnswerToABreakMakeItNoStopAnswer) {
+    for (uint32_t latency : {0u, 16u}) {
+        SCOPED_TRACE(latency);
+        Board().SetLatency(latency);
+        messages->shown.clear();
+        {
+            WriteStandIn strays(StraysBeforeTheBreak);
+            g_straysArmed = true;
+            StartEndlessRun();
+            ASSERT_EQ(OnDebugStop(), 1);
+            const RunCompletion done = Finish();
+            EXPECT_TRUE(done.stopped);
+            EXPECT_EQ(done.pc, prog::kEndless);
+        }
+        EXPECT_EQ(Messages(), Texts{kUsbErrorText});
+        ExpectLinkInStep();
+    }
+}
+
+// Every slot of Clear All: two user breakpoints and both internal slots.
+void SetFourSlots() {
+    ASSERT_EQ(ToggleBreakPointAtLine("main.c", 20, ToggleRoad::kSetBreak, kBreakLimitText),
+              ToggleResult::kSet);
+    ASSERT_EQ(ToggleBreakPointAtLine("main.c", 13, ToggleRoad::kSetBreak, kBreakLimitText),
+              ToggleResult::kSet);
+    ASSERT_EQ(SetHwBreakPoint(prog::kRet), 1);
+    ASSERT_EQ(SetHwBreakPoint(prog::kJz), 1);
+}
+
+TEST_F(LinkRecoveryTest, ClearAllKeepsEverySlotWhoseClearDidNotGoOut) {
+    SetDebuggerPanes(nullptr); // Clear All takes the records away itself
+    // Lost writes: the first slot's clear and its retry; every clear (four
+    // slots, two tries of two calls each).
+    for (uint32_t latency : {0u, 16u}) {
+        for (uint32_t lostWrites : {4u, 16u}) {
+            SCOPED_TRACE(std::to_string(latency) + " ms, " + std::to_string(lostWrites));
+            Board().SetLatency(latency);
+            SetFourSlots();
+            messages->shown.clear();
+            Board().ZeroWrites(lostWrites);
+            EXPECT_EQ(OnDebugClearAllBreaks(), 1);
+            EXPECT_TRUE(g_BreakList.empty());
+            EXPECT_EQ(Messages(), Texts{kUsbErrorText});
+            ExpectSlotsAsOnTheBoard();
+            // No slot the user took away stops the run: each is cleared first.
+            ExpectContinuePassesTheRoutine();
+            ExpectLinkInStep();
+        }
+    }
+    // Cut off inside the clear of the first user slot and of the first
+    // internal one: the link completes the command, and the retry frees it.
+    for (uint32_t cut : {1u, 5u}) {
+        SCOPED_TRACE(cut);
+        SetFourSlots();
+        messages->shown.clear();
+        Board().CutWrite(cut, FT_OK);
+        EXPECT_EQ(OnDebugClearAllBreaks(), 1);
+        EXPECT_TRUE(g_BreakList.empty());
+        EXPECT_TRUE(Messages().empty());
+        EXPECT_FALSE(AnyBreakSlotUsed());
+        ExpectSlotsAsOnTheBoard();
+        ExpectContinuePassesTheRoutine();
+    }
+    // A write failed with an error status inside the second clear: what
+    // follows is refused, and only Init Debugger frees the slots, on both
+    // sides; the next run then sends nothing but the run and the break.
+    SetFourSlots();
+    messages->shown.clear();
+    Board().CutWrite(3, FT_IO_ERROR);
+    EXPECT_EQ(OnDebugClearAllBreaks(), 1);
+    EXPECT_TRUE(g_BreakList.empty());
+    EXPECT_EQ(Messages(), Texts{kCommandCutText});
+    ExpectSlotsAsOnTheBoard();
+    EXPECT_EQ(InitDebuggerAndBoardReset(), 1);
+    ExpectSlotsAsOnTheBoard();
+    ClearTrace();
+    ExpectContinuePassesTheRoutine();
+    EXPECT_EQ(runSent, Bytes({adapter::kRun, adapter::kBreak}));
     ExpectLinkInStep();
 }
 

@@ -59,12 +59,12 @@ TEST_F(SteppingTest, StepRunsToTheNextLineWithCodeAndIntoCalls) {
 TEST_F(SteppingTest, NextRunsOverCallsOnAnInternalBreakpoint) {
     RunCompletion done = RunFrom(prog::kLcall, OnDebugNext);
     EXPECT_EQ(done.pc, prog::kAcall);
-    EXPECT_EQ(runSent, Bytes({0x59, 0x64, 0x10, 0x00, 0x37, 0x67, 0x65, 0x10}));
+    EXPECT_EQ(runSent, Bytes({0x59, 0x64, 0x10, 0x00, 0x37, 0x67, 0x59, 0x65, 0x10}));
     ExpectInternalSlotsFree();
 
     done = RunFrom(prog::kAcall, OnDebugNext);
     EXPECT_EQ(done.pc, prog::kLoop);
-    EXPECT_EQ(runSent, Bytes({0x59, 0x64, 0x10, 0x00, 0x39, 0x67, 0x65, 0x10}));
+    EXPECT_EQ(runSent, Bytes({0x59, 0x64, 0x10, 0x00, 0x39, 0x67, 0x59, 0x65, 0x10}));
     ExpectInternalSlotsFree();
 
     // The routine ran: its counter went up twice.
@@ -103,7 +103,7 @@ TEST_F(SteppingTest, StepiAndNextiGoByInstruction) {
     EXPECT_EQ(runSent, Bytes({0x59, 0x5E}));
     done = RunFrom(prog::kLcall, OnDebugNexti);
     EXPECT_EQ(done.pc, prog::kAcall);
-    EXPECT_EQ(runSent, Bytes({0x59, 0x64, 0x10, 0x00, 0x37, 0x67, 0x65, 0x10}));
+    EXPECT_EQ(runSent, Bytes({0x59, 0x64, 0x10, 0x00, 0x37, 0x67, 0x59, 0x65, 0x10}));
     done = RunFrom(prog::kAcall, OnDebugNexti);
     EXPECT_EQ(done.pc, prog::kLoop);
     ExpectInternalSlotsFree();
@@ -138,7 +138,7 @@ TEST_F(SteppingTest, CallsOfASwitchHelperRunToItsExitsAndStepThem) {
     const std::vector<uint8_t> readSp = Bytes({0x5C, 0x08, 0x5B, 0x00, 0x00, 0x81, 0x51});
     std::vector<uint8_t> road = Bytes({0x59});
     for (const auto& part :
-         {readSp, Bytes({0x64, 0x10, 0x00, 0x53, 0x67}), readSp, Bytes({0x65, 0x10, 0x5E})})
+         {readSp, Bytes({0x64, 0x10, 0x00, 0x53, 0x67, 0x59}), readSp, Bytes({0x65, 0x10, 0x5E})})
         Append(road, part);
     RunCompletion done = RunFrom(prog::kLcall, OnDebugNexti);
     EXPECT_EQ(done.pc, prog::kAcall);
@@ -202,7 +202,7 @@ TEST_F(SteppingTest, OnABareImageStepAndNextActAsOneInstruction) {
     EXPECT_EQ(runSent, Bytes({0x5E}));
     done = RunFrom(prog::kLcall, OnDebugNext);
     EXPECT_EQ(done.pc, prog::kAcall);
-    EXPECT_EQ(runSent, Bytes({0x59, 0x64, 0x10, 0x00, 0x37, 0x67, 0x65, 0x10}));
+    EXPECT_EQ(runSent, Bytes({0x59, 0x64, 0x10, 0x00, 0x37, 0x67, 0x59, 0x65, 0x10}));
     done = RunFrom(prog::kMain, OnDebugNext);
     EXPECT_EQ(done.pc, prog::kMainSecond);
 }

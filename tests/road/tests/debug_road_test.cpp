@@ -31,6 +31,7 @@
 #include "flash_pane_operations.h"
 #include "host_memory.h"
 #include "image_load.h"
+#include "project_messages.h"
 #include "run_commands.h"
 #include "run_lookups.h"
 #include "symbol_lookup.h"
@@ -173,10 +174,11 @@ TEST_P(ExampleRoadTest, BreakpointsByLineStopContinueAndAreLimitedToSixteen) {
     const RunCompletion done = Run(OnDebugContinue);
     EXPECT_TRUE(done.stopped);
     EXPECT_EQ(done.pc, kDelayInner);
-    // With a breakpoint set the run starts by reading the PC.
-    EXPECT_EQ(runSent, Bytes({0x59, 0x67}));
-    EXPECT_EQ(runReceived,
-              Bytes({kMainFirst & 0xFF, kMainFirst >> 8, kDelayInner & 0xFF, kDelayInner >> 8}));
+    // With a breakpoint set the run starts by reading the PC, and a PC read
+    // bears out the stop PC.
+    EXPECT_EQ(runSent, Bytes({0x59, 0x67, 0x59}));
+    EXPECT_EQ(runReceived, Bytes({kMainFirst & 0xFF, kMainFirst >> 8, kDelayInner & 0xFF,
+                                  kDelayInner >> 8, kDelayInner & 0xFF, kDelayInner >> 8}));
     EXPECT_EQ(ShownDocument(), "delay.c");
     EXPECT_EQ(ShownLine(), 11);
     EXPECT_EQ(display.Model()->Shown().pc, kDelayInner);
@@ -230,8 +232,8 @@ TEST_P(ExampleRoadTest, StepNextStepiAndNextiFollowTheSource) {
     const auto set = std::search(runSent.begin(), runSent.end(), std::begin(kInternalSet),
                                  std::end(kInternalSet));
     ASSERT_NE(set, runSent.end());
-    ASSERT_GE(runSent.end() - set, 7);
-    EXPECT_EQ(std::vector<uint8_t>(set + 4, set + 7), Bytes({0x67, 0x65, 0x10}));
+    ASSERT_GE(runSent.end() - set, 8);
+    EXPECT_EQ(std::vector<uint8_t>(set + 4, set + 8), Bytes({0x67, 0x59, 0x65, 0x10}));
     EXPECT_EQ(Count(runSent, adapter::kSetBreakpoint), 1u);
     EXPECT_EQ(g_BreakAddr[16], kFreeBreakSlot);
 
@@ -244,8 +246,8 @@ TEST_P(ExampleRoadTest, StepNextStepiAndNextiFollowTheSource) {
     done = Run(OnDebugNexti);
     EXPECT_EQ(done.pc, call + 3);
     const uint16_t back = uint16_t(call + 3);
-    EXPECT_EQ(runSent, Bytes({0x59, 0x64, 0x10, back >> 8, back & 0xFF, 0x67, 0x65, 0x10}));
-    EXPECT_EQ(runReceived.size(), 4u); // the PC before, the stop PC
+    EXPECT_EQ(runSent, Bytes({0x59, 0x64, 0x10, back >> 8, back & 0xFF, 0x67, 0x59, 0x65, 0x10}));
+    EXPECT_EQ(runReceived.size(), 6u); // the PC before, the stop PC, the PC read after it
 
     // Nexti over the call stops at a user breakpoint inside delay.
     ASSERT_EQ(RunToLine("MAIN.C", 41).pc, kDelayLine);
@@ -284,7 +286,9 @@ TEST_P(ExampleRoadTest, ACodeByteWrittenFromTheFlashPaneIsWhatTheNextStepRuns) {
         ASSERT_EQ(RunToLine("MAIN.C", 34).pc, kMainFirst);
         EXPECT_EQ(Run(OnDebugStep).pc, kMainSecond);
         EXPECT_EQ(BoardInternalBytes()[0x89], tmod);
-        EXPECT_EQ(Messages(), Texts{kFlashWriteOkText});
+        // The write named the patched byte once; the run said nothing more.
+        EXPECT_EQ(Messages(), (Texts{kFlashWriteOkText,
+                                     FillFormat(kCodeDiffersFormat, {"0x008B", g_strHexPath})}));
     }
 }
 
@@ -396,10 +400,10 @@ TEST_P(ExampleRoadTest, RunToCursorThenTypedValuesMatchTheCoreAndWritesTouchOnly
         // From the cursor line itself its instruction goes first on its own.
         if (pass == 0)
             EXPECT_EQ(runSent,
-                      Bytes({0x59, 0x64, 0x10, 0x00, kPassesLine & 0xFF, 0x67, 0x65, 0x10}));
+                      Bytes({0x59, 0x64, 0x10, 0x00, kPassesLine & 0xFF, 0x67, 0x59, 0x65, 0x10}));
         else
-            EXPECT_EQ(runSent,
-                      Bytes({0x59, 0x64, 0x10, 0x00, kPassesLine & 0xFF, 0x5E, 0x67, 0x65, 0x10}));
+            EXPECT_EQ(runSent, Bytes({0x59, 0x64, 0x10, 0x00, kPassesLine & 0xFF, 0x5E, 0x67, 0x59,
+                                      0x65, 0x10}));
         EXPECT_EQ(ShownLine(), 43);
     }
     const std::vector<uint8_t> core = BoardInternalBytes();
@@ -635,9 +639,12 @@ TEST_P(RealRoadTest, ImageCheckImageLoadAndBreakpointsByLine) {
     const RunCompletion done = Run(OnDebugContinue);
     EXPECT_TRUE(done.stopped);
     EXPECT_EQ(done.pc, breakAt.address);
-    EXPECT_EQ(std::vector<uint8_t>(runReceived.end() - 2, runReceived.end()),
-              Bytes({breakAt.address & 0xFF, breakAt.address >> 8}));
-    EXPECT_EQ(runSent.back(), adapter::kRun);
+    // The stop PC, and the same PC read again after it.
+    EXPECT_EQ(std::vector<uint8_t>(runReceived.end() - 4, runReceived.end()),
+              Bytes({breakAt.address & 0xFF, breakAt.address >> 8, breakAt.address & 0xFF,
+                     breakAt.address >> 8}));
+    EXPECT_EQ(std::vector<uint8_t>(runSent.end() - 2, runSent.end()),
+              Bytes({adapter::kRun, adapter::kReadPc}));
     EXPECT_EQ(Document(), breakAt.document());
     EXPECT_EQ(ShownLine(), breakAt.line());
     EXPECT_TRUE(g_bImageVerified);
@@ -670,7 +677,7 @@ TEST_P(RealRoadTest, StepNextStepiNextiAndRunToCursor) {
     EXPECT_EQ(done.pc, afterCall.address);
     EXPECT_EQ(ShownLine(), afterCall.line());
     EXPECT_EQ(runSent, Bytes({0x59, 0x64, 0x10, afterCall.address >> 8, afterCall.address & 0xFF,
-                              0x67, 0x65, 0x10}));
+                              0x67, 0x59, 0x65, 0x10}));
 
     // Stepi to the next call, Nexti over it to its return address.
     ASSERT_NE(RunOverTheNextCall(OnDebugNexti), 0);
@@ -691,7 +698,7 @@ TEST_P(RealRoadTest, StepNextStepiNextiAndRunToCursor) {
     done = Run([this] { return OnDebugRunToCursorLine(cursor.file(), cursor.line()); });
     EXPECT_EQ(done.pc, cursor.address);
     EXPECT_EQ(runSent, Bytes({0x59, 0x64, 0x10, cursor.address >> 8, cursor.address & 0xFF, 0x67,
-                              0x65, 0x10}));
+                              0x59, 0x65, 0x10}));
     EXPECT_EQ(Document(), cursor.document());
     EXPECT_EQ(ShownLine(), cursor.line());
     EXPECT_FALSE(g_bTargetBusy);

@@ -115,7 +115,7 @@ uint16_t RoadTest::RunOverTheNextCall(int (*command)()) {
     const uint16_t back = uint16_t(call + 3);
     const RunCompletion done = Run(command);
     EXPECT_EQ(done.pc, back);
-    EXPECT_EQ(runSent, Bytes({0x59, 0x64, 0x10, back >> 8, back & 0xFF, 0x67, 0x65, 0x10}));
+    EXPECT_EQ(runSent, Bytes({0x59, 0x64, 0x10, back >> 8, back & 0xFF, 0x67, 0x59, 0x65, 0x10}));
     return call;
 }
 

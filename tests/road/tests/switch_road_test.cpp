@@ -1,7 +1,9 @@
 // Next and Nexti over the calls of the compiler's switch helpers, on every real
-// project that opens and whose map names one. A helper goes on at the case it
+// project that was built, given the symbol tables Open asks for, whose map
+// names one. A helper goes on at the case it
 // picks, never after its call: each command must follow it there. The cases
 // are read from the table after the call in the board's code.
+#include "real_projects.h"
 #include "road_fixture.h"
 #include "source_facts.h"
 
@@ -109,33 +111,46 @@ protected:
 };
 
 TEST_F(SwitchRoadTest, NextAndNextiOverASwitchStopWhereTheHelperGoes) {
-    const std::vector<std::string> folders = debuginfo_test::KeilProjectFolders();
-    if (folders.empty()) GTEST_SKIP() << debuginfo_test::KeilFixturesAbsentMessage();
-    for (const std::string& folder : folders) {
-        for (const std::string& project : debuginfo_test::FilesWithExtensions(folder, {".uv2"})) {
-            SCOPED_TRACE(project);
-            std::string why;
-            if (!BoardRunsProgram(project, why)) {
-                std::printf("skipped %s\n", why.c_str());
-                continue;
-            }
-            // A project whose listings lack the symbol table is refused, no bare image.
-            messages->answers = {platform::MessageAnswer::Ok, platform::MessageAnswer::Ok,
-                                 platform::MessageAnswer::No};
-            loaderView.dialogAnswers.push_back(project);
-            loader->OnFileOpen();
-            std::map<uint32_t, std::string> helpers;
-            for (const char* name : {"?C?CCASE", "?C?ICASE", "?C?LCASE"})
-                if (const SymbolInfo* symbol = LookupSymbol(name, kSelectCode))
-                    helpers[symbol->m_dwAddress] = name;
-            if (g_bProjectLoaded && !helpers.empty()) WalkTheSwitches(helpers);
-            EndRunSession();
-            loader->CloseProject();
-            messages->shown.clear();
-            if (HasFailure()) return;
+    if (debuginfo_test::KeilProjectFolders().empty())
+        GTEST_SKIP() << debuginfo_test::KeilFixturesAbsentMessage();
+    debuginfo_test::CaseTally tally("real projects walked over their switches");
+    int copies = 0;
+    for (const std::string& original : debuginfo_test::RealProjectFiles()) {
+        SCOPED_TRACE(original);
+        const debuginfo_test::RealProjectFacts facts =
+            debuginfo_test::ReadRealProjectFacts(original);
+        std::string why;
+        if (!facts.Built() || !facts.imageIsMapsBuild || !facts.listingsFound) {
+            tally.Skipped(original, facts.WhyNotWhole());
+            continue;
         }
+        if (!BoardRunsProgram(original, why)) {
+            tally.Skipped(original, why);
+            continue;
+        }
+        // A copy given the symbol tables that Open asks for.
+        const std::string project = debuginfo_test::CopyWithSymbolTables(
+            original, scratch.Path("switches" + std::to_string(++copies)));
+        messages->answers = {platform::MessageAnswer::Ok, platform::MessageAnswer::Ok,
+                             platform::MessageAnswer::No};
+        loaderView.dialogAnswers.push_back(project);
+        loader->OnFileOpen();
+        ASSERT_TRUE(g_bProjectLoaded) << ::testing::PrintToString(messages->Texts());
+        std::map<uint32_t, std::string> helpers;
+        for (const char* name : {"?C?CCASE", "?C?ICASE", "?C?LCASE"})
+            if (const SymbolInfo* symbol = LookupSymbol(name, kSelectCode))
+                helpers[symbol->m_dwAddress] = name;
+        if (!helpers.empty()) WalkTheSwitches(helpers);
+        EndRunSession();
+        loader->CloseProject();
+        messages->shown.clear();
+        if (HasFailure()) return;
+        if (helpers.empty())
+            tally.Skipped(original, "its map names no switch helper");
+        else
+            tally.Covered();
     }
-    if (exchanges.empty()) GTEST_SKIP() << "no real project that opens calls a switch helper";
+    if (exchanges.empty()) return;
     std::printf("%zu Next over a switch: %zu to %zu bytes answered\n", exchanges.size(),
                 *std::min_element(exchanges.begin(), exchanges.end()),
                 *std::max_element(exchanges.begin(), exchanges.end()));
