@@ -9,6 +9,8 @@
 #include "target_protocol.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -202,10 +204,13 @@ TEST_F(FlashPaneTest, AStrayByteBeforeTheDataFlashEraseStopsTheWriteThere) {
     Board().WriteMemory(SIMBOARD_DATA_FLASH, 0, data.data(), 0x100);
     g_DataFlashBuffer.fill(0x00);
     g_bImageVerified = true;
-    // A byte no command asked for comes while the host waits after the select.
+    // A byte no command asked for comes while the host waits after the
+    // select; this pause is slept, so that the byte is there after it.
     platform::SetSleepFunction([](unsigned ms) {
         Board().PassTime(ms);
-        if (ms == 40) Board().StrayByte(0x5A);
+        if (ms != 40) return;
+        Board().StrayByte(0x5A);
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     });
     EXPECT_EQ(WriteDataFlash(), 0);
     platform::SetSleepFunction([](unsigned ms) { Board().PassTime(ms); });
