@@ -11,6 +11,7 @@
 #include "target_messages.h"
 #include "target_protocol.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -22,15 +23,24 @@ protected:
     void SetUp() override {
         SimBoardTest::SetUp();
         g_bProjectLoaded = true;
-        const std::vector<uint8_t> record = {0x02, 0x00, 0x40, 0x80, 0xFE};
-        g_strHexPath = WriteTempFile(
-            "program.hex", HexRecord(0x0000, record) + HexRecord(0x0040, record) + ":00000001FF\n");
-        for (size_t i = 0; i < g_CodeFlashImage.size(); ++i)
-            g_CodeFlashImage[i] = uint8_t(i * 7 + 1);
-        for (size_t i = 0; i < g_DataFlashBuffer.size(); ++i)
-            g_DataFlashBuffer[i] = uint8_t(i * 3 + 2);
+        g_strHexPath =
+            WriteTempFile("program.hex", HexRecord(0x0000, kRecord) + HexRecord(0x0040, kRecord) +
+                                             ":00000001FF\n");
         messages->shown.clear();
     }
+
+    // What the pane and the data-flash write program: the image where it
+    // lies (so that the pane's write names no difference).
+    void FillHostCopies() const {
+        for (size_t i = 0; i < g_CodeFlashImage.size(); ++i)
+            g_CodeFlashImage[i] = i < 0x0040 + kRecord.size() ? 0xFF : uint8_t(i * 7 + 1);
+        for (uint32_t at : {0x0000u, 0x0040u})
+            std::copy(kRecord.begin(), kRecord.end(), g_CodeFlashImage.begin() + at);
+        for (size_t i = 0; i < g_DataFlashBuffer.size(); ++i)
+            g_DataFlashBuffer[i] = uint8_t(i * 3 + 2);
+    }
+
+    const std::vector<uint8_t> kRecord = {0x02, 0x00, 0x40, 0x80, 0xFE};
 };
 
 TEST_F(FlashTimingTest, EachWriteHoldsAgainstTheChipAndFailsOnASlowerOne) {
@@ -62,6 +72,7 @@ TEST_F(FlashTimingTest, EachWriteHoldsAgainstTheChipAndFailsOnASlowerOne) {
                          std::to_string(chip.chipErase) + " us");
             Board().SetFlashTimes(chip.chipErase, chip.sectorErase, chip.program);
             messages->shown.clear();
+            FillHostCopies();
             EXPECT_EQ(write.run(), chip.failure ? 0 : 1);
             EXPECT_EQ(Messages(), Texts{chip.failure ? chip.failure : write.ok});
             // Whatever the write left the chip doing, the window shows the
