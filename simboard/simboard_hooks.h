@@ -26,8 +26,8 @@ extern "C" {
 // erased (0xFF) and then preloaded again from VEXA_SIM_HEX when it is set,
 // every breakpoint slot is free, the read/write time-outs are back to their
 // defaults, the latency is what VEXA_SIM_LATENCY_MS names (0 when unset),
-// every command has its usual meaning, every fault is disarmed and the wire
-// trace is off and empty.
+// the flash chip takes its datasheet's times, every command has its usual
+// meaning, every fault is disarmed and the wire trace is off and empty.
 SIMBOARD_EXPORT void SimBoard_ResetBoard(void);
 
 // --- Timing ---------------------------------------------------------------------
@@ -36,6 +36,18 @@ SIMBOARD_EXPORT void SimBoard_ResetBoard(void);
 // than a USB packet (62 answer bytes) becomes readable this many
 // milliseconds after the firmware gave it. Whole packets leave at once.
 SIMBOARD_EXPORT void SimBoard_SetLatency(uint32_t milliseconds);
+
+// The time the board's flash chip goes by moves on by `milliseconds` at once,
+// as if that long had passed: an erase or a program under way comes that
+// much closer to its end. Tests whose host pauses are recorded instead of
+// slept pass each pause here, so that the chip sees the host wait as it
+// would. The answers' latency timer keeps to the wall clock.
+SIMBOARD_EXPORT void SimBoard_PassTime(uint32_t milliseconds);
+// The flash chip's chip-erase, sector-erase and byte-program times in
+// microseconds, for a chip slower (or faster) than the datasheet's; 0 keeps
+// the datasheet's figure (flash_chip.h gives them).
+SIMBOARD_EXPORT void SimBoard_SetFlashTimes(uint32_t chipEraseUs, uint32_t sectorEraseUs,
+                                            uint32_t programUs);
 
 // --- Wire trace ---------------------------------------------------------------
 

@@ -43,16 +43,16 @@ void Board::preloadFromEnvironment() {
         if (image.present[a]) code[a] = image.bytes[a];
 }
 
-uint8_t Board::read(uint8_t space, uint32_t address) const {
+uint8_t Board::read(uint8_t space, uint32_t address, FlashChip::Clock::time_point at) {
     switch (space) {
     case kSpaceIdata:
         return address < kInternalRamSize ? cpu_->peekIram(static_cast<uint8_t>(address)) : 0xFF;
     case kSpaceXdata:
         if (address <= 0xFFFF) return cpu_->xdata()[address];
-        if (address >= kFlashWindowBase) return flash_.read(address - kFlashWindowBase);
+        if (address >= kFlashWindowBase) return flash_.read(address - kFlashWindowBase, at);
         return 0xFF;
     case kSpaceCode:
-        return address <= 0xFFFF ? cpu_->code()[address] : 0xFF;
+        return address <= 0xFFFF ? flash_.readCode(address, at) : 0xFF;
     case kSpaceSfr:
         return address >= 0x80 && address <= 0xFF ? cpu_->peekSfr(static_cast<uint8_t>(address))
                                                   : 0xFF;
@@ -61,7 +61,7 @@ uint8_t Board::read(uint8_t space, uint32_t address) const {
     }
 }
 
-void Board::write(uint8_t space, uint32_t address, uint8_t value) {
+void Board::write(uint8_t space, uint32_t address, uint8_t value, FlashChip::Clock::time_point at) {
     switch (space) {
     case kSpaceIdata:
         if (address < kInternalRamSize) cpu_->pokeIram(static_cast<uint8_t>(address), value);
@@ -70,7 +70,7 @@ void Board::write(uint8_t space, uint32_t address, uint8_t value) {
         if (address <= 0xFFFF)
             cpu_->xdata()[address] = value;
         else if (address >= kFlashWindowBase)
-            flash_.write(address - kFlashWindowBase, value);
+            flash_.write(address - kFlashWindowBase, value, at);
         return;
     case kSpaceSfr:
         if (address >= 0x80 && address <= 0xFF) cpu_->pokeSfr(static_cast<uint8_t>(address), value);

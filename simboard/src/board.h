@@ -37,10 +37,11 @@ public:
     sim8051::Cpu& cpu() { return *cpu_; }
     FlashChip& flash() { return flash_; }
 
-    // One byte of a memory space at a 24-bit address; outside a space's
-    // range reads give 0xFF and writes are ignored.
-    uint8_t read(uint8_t space, uint32_t address) const;
-    void write(uint8_t space, uint32_t address, uint8_t value);
+    // One byte of a memory space at a 24-bit address, at the moment `at` of
+    // the board's time (the flash may be busy); outside a space's range
+    // reads give 0xFF and writes are ignored.
+    uint8_t read(uint8_t space, uint32_t address, FlashChip::Clock::time_point at);
+    void write(uint8_t space, uint32_t address, uint8_t value, FlashChip::Clock::time_point at);
 
     // Breakpoint slots; out-of-range slot numbers are ignored.
     void setSlot(int slot, uint16_t address);

@@ -87,6 +87,7 @@ D2XX_EXPORT FT_STATUS FT_Write(FT_HANDLE handle, LPVOID buffer, DWORD toWrite, L
         usb.noteWritten(bytes[i]);
         simulator().firmware.receive(bytes[i]);
     }
+    simulator().firmware.catchUpWithBus();
     if (status == FT_OK) *written = static_cast<DWORD>(taken);
     simulator().written.notify_all();
     return status;

@@ -2,6 +2,7 @@
 
 #include "simboard_hooks.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace simboard {
@@ -55,7 +56,20 @@ constexpr uint32_t kAddressMask = 0xFFFFFF;
 
 } // namespace
 
+UsbPort::Clock::time_point Firmware::takeByte() {
+    constexpr auto kByteTime = std::chrono::microseconds(3);
+    busTime_ = std::max(now(), busTime_ + kByteTime);
+    return busTime_;
+}
+
+void Firmware::catchUpWithBus() {
+    const UsbPort::Clock::time_point board = now();
+    if (busTime_ > board) passed_ += busTime_ - board;
+}
+
 void Firmware::powerOn() {
+    passed_ = {};
+    busTime_ = {};
     pendingLength_ = 0;
     space_ = kSpaceIdata;
     address_ = 0;
@@ -66,6 +80,7 @@ void Firmware::powerOn() {
 }
 
 void Firmware::receive(uint8_t byte) {
+    takeByte();
     if (running_) {
         if (byte == kBreak) breakWhileRunning();
         return; // nothing else is listened to while the target runs
@@ -190,7 +205,7 @@ void Firmware::answerByte(uint8_t value) {
 void Firmware::readBytes(size_t count) {
     std::vector<uint8_t> answer(count);
     for (size_t i = 0; i < count; ++i) {
-        answer[i] = board_.read(space_, address_);
+        answer[i] = board_.read(space_, address_, busTime_);
         address_ = (address_ + 1) & kAddressMask;
     }
     usb_.pushAnswer(answer.data(), count);
@@ -202,7 +217,7 @@ void Firmware::readBytes(size_t count) {
 void Firmware::writeValue(const uint8_t* wire, size_t count) {
     const bool wireOrder = alternative(SIMBOARD_ALT_VALUE_WRITE_IN_WIRE_ORDER);
     for (size_t i = 0; i < count; ++i) {
-        board_.write(space_, address_, wireOrder ? wire[i] : wire[count - 1 - i]);
+        board_.write(space_, address_, wireOrder ? wire[i] : wire[count - 1 - i], busTime_);
         address_ = (address_ + 1) & kAddressMask;
     }
 }

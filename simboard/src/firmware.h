@@ -35,6 +35,22 @@ public:
     // breakpoint.
     void runSlice(uint64_t maxInstructions);
 
+    // The board's time, which the flash chip goes by: the wall clock, moved
+    // on by what tests pass (SimBoard_PassTime) and by catchUpWithBus.
+    UsbPort::Clock::time_point now() const { return UsbPort::Clock::now() + passed_; }
+    void passTime(UsbPort::Clock::duration time) { passed_ += time; }
+    // The adapter takes the host's bytes from its USB chip one every 3 us
+    // (about 330 KB/s, what a full-speed FTDI link carries in bulk): the
+    // moment the byte received now reaches the adapter, at the board's time.
+    // A flash packet thus puts 18 us between
+    // a programmed byte and the next cycle of the chip, and 72 us between two
+    // programmed bytes.
+    UsbPort::Clock::time_point takeByte();
+    // After an FT_Write: when the adapter takes its bytes later than now, the
+    // board's time moves on to that moment, as if the write had waited for
+    // it; so a pause the host makes afterwards starts there.
+    void catchUpWithBus();
+
     void armBreakRace() { breakRaceArmed_ = true; }
     void clearFaults() { breakRaceArmed_ = false; }
 
@@ -63,6 +79,8 @@ private:
     uint8_t space_ = kSpaceIdata;
     uint32_t address_ = 0;
 
+    UsbPort::Clock::duration passed_{};
+    UsbPort::Clock::time_point busTime_{};
     bool running_ = false;
     bool startInstructionDone_ = false;
     bool breakRaceArmed_ = false;

@@ -6,6 +6,11 @@ namespace {
 constexpr uint32_t kUnlockAddress1 = 0x5555;
 constexpr uint32_t kUnlockAddress2 = 0x2AAA;
 constexpr uint8_t kReadArrayReset = 0xF0;
+constexpr uint8_t kDataPollingBit = 0x80; // DQ7
+constexpr uint8_t kToggleBit = 0x40;      // DQ6
+constexpr std::chrono::microseconds kChipEraseTime{70000};
+constexpr std::chrono::microseconds kSectorEraseTime{18000};
+constexpr std::chrono::microseconds kProgramTime{14};
 } // namespace
 
 void FlashChip::eraseAll() {
@@ -13,7 +18,24 @@ void FlashChip::eraseAll() {
     data_.fill(0xFF);
     step_ = Step::Idle;
     dataShown_ = false;
+    busyUntil_ = {};
+    toggleBit_ = 0;
+    chipEraseTime_ = kChipEraseTime;
+    sectorEraseTime_ = kSectorEraseTime;
+    programTime_ = kProgramTime;
     clearFaults();
+}
+
+void FlashChip::setTimes(uint32_t chipEraseUs, uint32_t sectorEraseUs, uint32_t programUs) {
+    using us = std::chrono::microseconds;
+    chipEraseTime_ = chipEraseUs ? us(chipEraseUs) : kChipEraseTime;
+    sectorEraseTime_ = sectorEraseUs ? us(sectorEraseUs) : kSectorEraseTime;
+    programTime_ = programUs ? us(programUs) : kProgramTime;
+}
+
+uint8_t FlashChip::status() {
+    toggleBit_ ^= kToggleBit;
+    return static_cast<uint8_t>(pollingBit_ | toggleBit_);
 }
 
 void FlashChip::clearFaults() {
@@ -21,12 +43,18 @@ void FlashChip::clearFaults() {
     corrupt_.reset();
 }
 
-uint8_t FlashChip::read(uint32_t offset) const {
+uint8_t FlashChip::read(uint32_t offset, Clock::time_point at) {
+    if (busy(at)) return status();
     if (!dataShown_) return (*code_)[offset & 0xFFFF];
     return offset < kDataSize ? data_[offset] : 0xFF;
 }
 
-void FlashChip::write(uint32_t offset, uint8_t value) {
+uint8_t FlashChip::readCode(uint32_t offset, Clock::time_point at) {
+    return busy(at) ? status() : (*code_)[offset & 0xFFFF];
+}
+
+void FlashChip::write(uint32_t offset, uint8_t value, Clock::time_point at) {
+    if (busy(at)) return; // an erase or a program under way takes no command
     switch (step_) {
     case Step::Idle:
         if (offset == kUnlockAddress1 && value == 0xAA)
@@ -57,7 +85,7 @@ void FlashChip::write(uint32_t offset, uint8_t value) {
         }
         break;
     case Step::ProgramByte:
-        program(offset, value);
+        program(offset, value, at);
         step_ = Step::Idle;
         return;
     case Step::EraseSetup:
@@ -74,12 +102,12 @@ void FlashChip::write(uint32_t offset, uint8_t value) {
         break;
     case Step::EraseUnlock2:
         if (offset == kUnlockAddress1 && value == 0x10) {
-            chipErase();
+            chipErase(at);
             step_ = Step::Idle;
             return;
         }
         if (value == 0x30) {
-            sectorErase(offset);
+            sectorErase(offset, at);
             step_ = Step::Idle;
             return;
         }
@@ -95,7 +123,9 @@ void FlashChip::abandon(uint8_t value) {
     if (value == kReadArrayReset) dataShown_ = false;
 }
 
-void FlashChip::program(uint32_t offset, uint8_t value) {
+void FlashChip::program(uint32_t offset, uint8_t value, Clock::time_point at) {
+    busyUntil_ = at + programTime_;
+    pollingBit_ = static_cast<uint8_t>(~value & kDataPollingBit);
     if (dataShown_) {
         if (offset < kDataSize) data_[offset] &= value;
         return;
@@ -108,7 +138,9 @@ void FlashChip::program(uint32_t offset, uint8_t value) {
     }
 }
 
-void FlashChip::chipErase() {
+void FlashChip::chipErase(Clock::time_point at) {
+    busyUntil_ = at + chipEraseTime_;
+    pollingBit_ = 0;
     std::optional<uint8_t> stuck;
     if (unerased_) {
         uint8_t old = (*code_)[*unerased_];
@@ -121,7 +153,9 @@ void FlashChip::chipErase() {
     }
 }
 
-void FlashChip::sectorErase(uint32_t offset) {
+void FlashChip::sectorErase(uint32_t offset, Clock::time_point at) {
+    busyUntil_ = at + sectorEraseTime_;
+    pollingBit_ = 0;
     if (dataShown_) {
         data_.fill(0xFF);
         return;

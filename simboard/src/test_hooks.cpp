@@ -119,6 +119,16 @@ void SimBoard_ZeroReads(uint32_t times) {
     simulator().usb.zeroReads(times);
 }
 
+void SimBoard_PassTime(uint32_t milliseconds) {
+    Lock lock(simulator().mutex);
+    simulator().firmware.passTime(std::chrono::milliseconds(milliseconds));
+}
+
+void SimBoard_SetFlashTimes(uint32_t chipEraseUs, uint32_t sectorEraseUs, uint32_t programUs) {
+    Lock lock(simulator().mutex);
+    simulator().board.flash().setTimes(chipEraseUs, sectorEraseUs, programUs);
+}
+
 void SimBoard_DropAnswerBytes(uint32_t count) {
     Lock lock(simulator().mutex);
     simulator().usb.dropAnswers(count);

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+// The host's pause after an erase: the flash chip is done by then.
+constexpr uint32_t kChipEraseMs = 100;
+
 class BoardTest : public ::testing::Test {
 protected:
     void SetUp() override;

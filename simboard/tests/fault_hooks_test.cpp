@@ -153,21 +153,28 @@ TEST_F(SimBoardHooks, UnerasedByteSurvivesOneChipErase) {
     store(SIMBOARD_CODE_FLASH, 0x0100, {0x12});
     lib.LeaveUnerased(0x0100);
     send(chipErasePacket());
+    lib.PassTime(kChipEraseMs);
     EXPECT_EQ(readSpace(2, 0xFF00FF, 3), (Bytes{0xFF, 0x12, 0xFF}));
     send(chipErasePacket());
+    lib.PassTime(kChipEraseMs);
     EXPECT_EQ(readSpace(4, 0x0100, 1), Bytes{0xFF});
 
     // A byte that was already blank shows up as not erased too.
     lib.LeaveUnerased(0x0200);
     send(chipErasePacket());
+    lib.PassTime(kChipEraseMs);
     EXPECT_EQ(readSpace(4, 0x0200, 1), Bytes{0x00});
 }
 
 TEST_F(SimBoardHooks, CorruptedProgramStoresAnotherValueOnce) {
     lib.CorruptNextProgram(0x0031);
-    send(chipErasePacket() + programPacket(0x0030, {0x02, 0x12, 0x34}));
+    send(chipErasePacket());
+    lib.PassTime(kChipEraseMs);
+    send(programPacket(0x0030, {0x02, 0x12, 0x34}));
     EXPECT_EQ(readSpace(4, 0x0030, 3), (Bytes{0x02, 0xED, 0x34}));
-    send(chipErasePacket() + programPacket(0x0030, {0x02, 0x12, 0x34}));
+    send(chipErasePacket());
+    lib.PassTime(kChipEraseMs);
+    send(programPacket(0x0030, {0x02, 0x12, 0x34}));
     EXPECT_EQ(readSpace(4, 0x0030, 3), (Bytes{0x02, 0x12, 0x34}));
 }
 
@@ -194,7 +201,9 @@ TEST_F(SimBoardHooks, ClearFaultsDisarmsEveryFault) {
     lib.ArmBreakRace();
     lib.CutWrite(0, FT_OK);
     lib.ClearFaults();
-    send(chipErasePacket() + programPacket(0x0030, {0x5A}));
+    send(chipErasePacket());
+    lib.PassTime(kChipEraseMs);
+    send(programPacket(0x0030, {0x5A}));
     store(SIMBOARD_CODE_FLASH, 0, kEndlessLoop);
     send({0x67, 0x13});
     EXPECT_EQ(receive(8), (Bytes{0x00, 0x00}));

@@ -30,6 +30,7 @@ TEST_F(SimBoardFlash, PacketsHaveTheirWireLengths) {
 TEST_F(SimBoardFlash, ImageLoadedThroughTheWindowReadsBackInCodeSpace) {
     store(SIMBOARD_CODE_FLASH, 0x0000, {0x00, 0x11, 0x22});
     send(chipErasePacket());
+    lib.PassTime(kChipEraseMs);
     EXPECT_EQ(readSpace(2, kWindow, 1024), Bytes(1024, 0xFF)); // the blank check
     send(programPacket(0x0030, {0x02, 0x12, 0x34}));
     EXPECT_EQ(readSpace(4, 0x0000, 0x33), (Bytes(0x30, 0xFF) + Bytes{0x02, 0x12, 0x34}));
@@ -55,6 +56,7 @@ TEST_F(SimBoardFlash, DataFlashIsErasedProgrammedAndReadThroughTheWindow) {
     store(SIMBOARD_CODE_FLASH, 0, {0xAB});
     send(dataFlashSelectPacket());
     send(dataFlashSectorErasePacket());
+    lib.PassTime(kChipEraseMs);
     EXPECT_EQ(readSpace(2, kWindow, 256), Bytes(256, 0xFF));
     EXPECT_EQ(codeFlash(0, 1), Bytes{0xAB}); // the code flash is not touched
 
@@ -76,9 +78,11 @@ TEST_F(SimBoardFlash, PacketSplitIntoOddWritesProgramsTheSame) {
     Bytes contents(100);
     for (size_t i = 0; i < contents.size(); ++i)
         contents[i] = static_cast<uint8_t>(i * 3);
-    Bytes packet = chipErasePacket() + programPacket(0x2000, contents);
-    for (size_t at = 0; at < packet.size(); at += 7)
-        send(Bytes(packet.begin() + at, packet.begin() + std::min(at + 7, packet.size())));
+    for (const Bytes& packet : {chipErasePacket(), programPacket(0x2000, contents)}) {
+        for (size_t at = 0; at < packet.size(); at += 7)
+            send(Bytes(packet.begin() + at, packet.begin() + std::min(at + 7, packet.size())));
+        lib.PassTime(kChipEraseMs);
+    }
     EXPECT_EQ(codeFlash(0x2000, 100), contents);
 }
 
@@ -118,4 +122,34 @@ TEST_F(SimBoardFlash, ReadArrayResetAnywhereEndsDataFlashModeAndTheSequence) {
     // F0 in the middle of an unlock sequence, at an arbitrary offset.
     send(windowWrite(0x5555, 0xAA) + windowWrite(0x4321, 0xF0));
     EXPECT_EQ(readSpace(2, kWindow, 1), Bytes{0x66});
+}
+
+TEST_F(SimBoardFlash, ABusyChipAnswersItsStatusAndTakesNoCommand) {
+    store(SIMBOARD_CODE_FLASH, 0x0010, {0x00});
+    send(chipErasePacket());
+    // While it erases: DQ7 0, DQ6 toggling, the array not shown.
+    const Bytes status = readSpace(2, kWindow + 0x10, 2);
+    EXPECT_EQ(status[0] ^ status[1], 0x40);
+    EXPECT_EQ((status[0] | status[1]) & ~0x40, 0);
+    EXPECT_EQ(readSpace(4, 0x0010, 1)[0] & ~0x40, 0); // code memory is the same chip
+    send(programPacket(0x0020, {0x12}));              // taken by no one
+    lib.PassTime(kChipEraseMs);
+    EXPECT_EQ(readSpace(2, kWindow + 0x10, 1), Bytes{0xFF});
+    EXPECT_EQ(codeFlash(0x0020, 1), Bytes{0xFF});
+
+    // A chip that programs slower than the packets come: while it programs
+    // DQ7 is the complement of the byte's bit 7, and the next byte is lost.
+    lib.SetFlashTimes(0, 0, 1000);
+    send(programPacket(0x0020, {0x12, 0x34}));
+    const Bytes programming = readSpace(2, kWindow + 0x20, 2);
+    EXPECT_EQ(programming[0] & 0x80, 0x80);
+    EXPECT_EQ(programming[0] ^ programming[1], 0x40);
+    lib.PassTime(2);
+    EXPECT_EQ(codeFlash(0x0020, 2), (Bytes{0x12, 0xFF}));
+    EXPECT_EQ(readSpace(2, kWindow + 0x20, 2), (Bytes{0x12, 0xFF}));
+
+    // The datasheet's times: every byte of a packet is programmed.
+    lib.SetFlashTimes(0, 0, 0);
+    send(programPacket(0x0021, {0x34, 0x56}));
+    EXPECT_EQ(readSpace(4, 0x0020, 3), (Bytes{0x12, 0x34, 0x56}));
 }

@@ -50,6 +50,8 @@ SimBoardLibrary load() {
     BIND_HOOK(SplitNextAnswer);
     BIND_HOOK(StrayByte);
     BIND_HOOK(CutWrite);
+    BIND_HOOK(PassTime);
+    BIND_HOOK(SetFlashTimes);
     BIND_HOOK(SetAlternativeMeanings);
     BIND_HOOK(ReadMemory);
     BIND_HOOK(WriteMemory);

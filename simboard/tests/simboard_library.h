@@ -45,6 +45,8 @@ struct SimBoardLibrary {
     decltype(&SimBoard_SplitNextAnswer) SplitNextAnswer = nullptr;
     decltype(&SimBoard_StrayByte) StrayByte = nullptr;
     decltype(&SimBoard_CutWrite) CutWrite = nullptr;
+    decltype(&SimBoard_PassTime) PassTime = nullptr;
+    decltype(&SimBoard_SetFlashTimes) SetFlashTimes = nullptr;
     decltype(&SimBoard_SetAlternativeMeanings) SetAlternativeMeanings = nullptr;
     decltype(&SimBoard_ReadMemory) ReadMemory = nullptr;
     decltype(&SimBoard_WriteMemory) WriteMemory = nullptr;

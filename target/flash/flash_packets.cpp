@@ -1,5 +1,9 @@
 #include "flash_packets.h"
 
+#include "message_service.h"
+#include "sleep.h"
+#include "target_messages.h"
+#include "target_protocol.h"
 #include "usb_link.h"
 
 namespace {
@@ -10,6 +14,17 @@ constexpr uint8_t kWriteByte = 0x55;
 constexpr uint8_t kExternalDataSpace = 0x02;
 constexpr uint8_t kFlashWindow = 0xFF; // address bits 23-16 of the flash window
 constexpr uint8_t kReadArrayReset = 0xF0;
+constexpr uint8_t kProgramsNothing = 0xFF;
+// DQ6 of the status a busy chip answers.
+constexpr uint8_t kToggleBit = 0x40;
+// A chip erase, the longest operation, takes up to 100 ms: the chip is given
+// twice that before it counts as stuck.
+constexpr unsigned kReadyPollMs = 10;
+constexpr unsigned kReadyPolls = 20;
+
+bool s_readArrayOwed = false;
+
+bool SendChipBackToReading();
 
 // One bus write: set the address 0xFF0000 + offset, write the byte.
 void AppendWrite(FlashPacket& packet, uint16_t offset, uint8_t value) {
@@ -76,14 +91,64 @@ FlashPacket ReadArrayResetPacket() {
     return packet;
 }
 
-FlashPacket SequenceResetPacket() {
+FlashPacket EndSequencePacket() {
     FlashPacket packet;
     AppendSelectSpace(packet);
-    AppendWrite(packet, 0x0000, 0xFF);
-    AppendWrite(packet, 0x0000, kReadArrayReset);
+    AppendWrite(packet, 0x0000, kProgramsNothing);
     return packet;
 }
 
-void SendFlashPacket(const FlashPacket& packet) {
-    if (g_pUsbLink && !packet.empty()) g_pUsbLink->SendCommand(packet.data(), packet.size());
+bool SendFlashPacket(const FlashPacket& packet) {
+    return g_pUsbLink &&
+           g_pUsbLink->SendCommand(packet.data(), packet.size()) == int(packet.size());
 }
+
+bool ReturnFlashToReadArray() {
+    s_readArrayOwed = !SendChipBackToReading();
+    return !s_readArrayOwed;
+}
+
+bool FlashMayNotBeReading() {
+    return s_readArrayOwed;
+}
+
+bool StartFlashSequence() {
+    if (ReturnFlashToReadArray()) return true;
+    if (g_pUsbLink && !g_pUsbLink->IsOutOfStep() && !g_pUsbLink->IsParserLost())
+        platform::ShowMessage(kFlashEraseFailText); // the link is fine: the chip stays busy
+    else
+        AbandonFlashOperation();
+    return false;
+}
+
+int AbandonFlashOperation() {
+    LinkErrorScope oneMessage;
+    if (g_pUsbLink && g_pUsbLink->IsParserLost()) {
+        g_pUsbLink->CompleteLostCommandWithFlashFiller();
+        s_readArrayOwed = true;
+    } else {
+        ReturnFlashToReadArray();
+    }
+    ShowUsbError();
+    return 0;
+}
+
+namespace {
+
+bool SendChipBackToReading() {
+    if (!SendFlashPacket(EndSequencePacket())) return false;
+    // While the chip erases or programs, each read answers its status, whose
+    // toggle bit (DQ6) changes from one read to the next; two equal reads
+    // show the chip reading again.
+    for (unsigned poll = 0; poll < kReadyPolls; ++poll) {
+        uint8_t first = 0, second = 0;
+        if (ReadMemory(kFlashWindowBase, &first, 1, kSpaceExternalData) != 1 ||
+            ReadMemory(kFlashWindowBase, &second, 1, kSpaceExternalData) != 1)
+            return false;
+        if (((first ^ second) & kToggleBit) == 0) return SendFlashPacket(ReadArrayResetPacket());
+        platform::Sleep(kReadyPollMs);
+    }
+    return false;
+}
+
+} // namespace

@@ -26,13 +26,31 @@ FlashPacket DataFlashSelectPacket();
 FlashPacket DataFlashSectorErasePacket();
 // Puts the chip back into read-array mode (8 bytes).
 FlashPacket ReadArrayResetPacket();
-// Ends whatever command sequence a cut-off packet left the chip in, and puts
-// it back into read-array mode with the code flash shown (14 bytes): first a
-// write of 0xFF, which ends an unlock or erase sequence as a write that fits
-// none and, taken as the byte of a half-entered program sequence, programs
-// nothing (programming only clears bits); then the read-array reset.
-FlashPacket SequenceResetPacket();
+// Ends whatever command sequence the chip is in (8 bytes): a write of 0xFF
+// at 0x0000 fits no unlock or erase cycle, and as the byte of a half-entered
+// program sequence it programs nothing (programming only clears bits).
+FlashPacket EndSequencePacket();
 
-// Sends a packet as one transfer. Its result is not looked at: the blank
-// checks and the read-back find what went wrong.
-void SendFlashPacket(const FlashPacket& packet);
+// Sends a packet as one transfer; true when all of it went out.
+bool SendFlashPacket(const FlashPacket& packet);
+
+// Brings the chip back to reading the code flash from any state a packet cut
+// off anywhere can leave it in: the 0xFF write, then the chip waited for
+// until its status bits stop toggling (an erase or a program under way takes
+// no command), then the read-array reset. False when a transfer failed or the
+// chip stayed busy; no message.
+bool ReturnFlashToReadArray();
+// True after a flash operation failed until ReturnFlashToReadArray succeeds.
+bool FlashMayNotBeReading();
+
+// Before a flash operation's first command sequence: ReturnFlashToReadArray;
+// false after its message ("Flash erase fail!!" for a chip that stays busy).
+bool StartFlashSequence();
+
+// A transfer of a flash operation failed. When the link can still send, the
+// command the adapter got only in part is completed and the chip brought
+// back to reading at once; when the adapter may hold part of a command
+// unknown to the host, Init Debugger completes it with bytes that program
+// nothing, and the next flash operation brings the chip back to reading.
+// Shows the adapter error message; returns 0.
+int AbandonFlashOperation();

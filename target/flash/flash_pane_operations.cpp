@@ -14,6 +14,7 @@
 #include "usb_link.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace {
@@ -39,12 +40,17 @@ void RedrawFlashPane() {
     if (DebuggerPanes* panes = GetDebuggerPanes()) panes->RedrawFlashPane();
 }
 
-// The break byte (answered while halted), then the 64 KB read.
+// The break byte (answered while halted), then the 64 KB read. A chip that
+// a failed flash operation may have left in a command sequence or showing
+// the data flash is brought back to reading first.
 int ReadCodeFlash() {
+    LinkErrorScope oneMessage;
+    if (FlashMayNotBeReading() && !StartFlashSequence()) return 0;
     uint8_t scratch = 0;
-    if (g_pUsbLink) {
-        g_pUsbLink->WriteByte(adapter::kBreak);
-        g_pUsbLink->ReadByte(&scratch);
+    if (!g_pUsbLink || g_pUsbLink->WriteByte(adapter::kBreak) < 0 ||
+        g_pUsbLink->ReadByte(&scratch) < 0) {
+        ShowUsbError();
+        return 0;
     }
     const uint32_t count = uint32_t(g_CodeFlashImage.size());
     return ReadMemory(kFlashWindowBase, g_CodeFlashImage.data(), count, kSpaceExternalData) ==
@@ -54,12 +60,18 @@ int ReadCodeFlash() {
 }
 
 // After the short handshake, the chip ready for a new command sequence and
-// the data flash shown in the window.
-void SelectDataFlash() {
+// the data flash shown in the window; false after the message.
+bool SelectDataFlash() {
     ResetLinkAndShortHandshake();
-    SendFlashPacket(SequenceResetPacket());
-    SendFlashPacket(DataFlashSelectPacket());
+    if (!StartFlashSequence()) return false;
+    if (!SendFlashPacket(DataFlashSelectPacket())) return AbandonFlashOperation() != 0;
     platform::Sleep(kSelectSettleMs);
+    return true;
+}
+
+// Reads the data flash while the window shows it.
+bool ReadShownDataFlash(uint8_t* destination, uint32_t count) {
+    return ReadMemory(kFlashWindowBase, destination, count, kSpaceExternalData) == int(count);
 }
 
 } // namespace
@@ -88,20 +100,22 @@ int FlashPaneWrite(bool dataFlash) {
         return result;
     }
 
+    LinkErrorScope oneMessage;
     ResetLinkAndShortHandshake();
     // A patch of the project's program is the program the user debugs from
     // now on: when the target held the project's image before the write, it
     // still counts as verified after it. Whatever else it held stays
     // unverified, and a write that fails leaves the flag cleared.
     const bool heldImage = g_bImageVerified || VerifyImage() == 1;
-    if (!EraseCodeFlash()) return 0;
+    if (LinkFailedInScope() || !EraseCodeFlash()) return 0;
 
     // What is programmed; the read-back below overwrites the host copy.
     const std::vector<uint8_t> programmed(g_CodeFlashImage.begin(), g_CodeFlashImage.end());
     const uint32_t size = uint32_t(programmed.size());
     for (uint32_t offset = 0; offset < size; offset += kBytesPerWritePacket) {
         const uint32_t count = std::min(kBytesPerWritePacket, size - offset);
-        SendFlashPacket(ProgramPacket(uint16_t(offset), programmed.data() + offset, count));
+        if (!SendFlashPacket(ProgramPacket(uint16_t(offset), programmed.data() + offset, count)))
+            return AbandonFlashOperation();
         ReportProgress(int(double(offset + count) / size * 70));
     }
     platform::Sleep(kCodeWriteSettleMs);
@@ -117,44 +131,60 @@ int FlashPaneWrite(bool dataFlash) {
         return 0;
     }
 
+    // The OK comes after every transfer, so that no failure of the same
+    // command follows it.
+    if (!ShowTargetPcAndRefresh()) return 0;
     g_bImageVerified = heldImage;
     platform::ShowMessage(kFlashWriteOkText);
     NoteCodeWrittenToTarget(g_CodeFlashImage.data(), g_CodeFlashImage.size());
-    ShowTargetPcAndRefresh();
     return 1;
 }
 
 int ReadDataFlash() {
-    SelectDataFlash();
+    LinkErrorScope oneMessage;
+    if (!SelectDataFlash()) return 0;
+    std::array<uint8_t, kDataFlashBytes> read{};
+    if (!ReadShownDataFlash(read.data(), kDataFlashBytes)) return AbandonFlashOperation();
+    if (!SendFlashPacket(ReadArrayResetPacket())) return AbandonFlashOperation();
     g_DataFlashBuffer.fill(0);
-    const int read =
-        ReadMemory(kFlashWindowBase, g_DataFlashBuffer.data(), kDataFlashBytes, kSpaceExternalData);
-    SendFlashPacket(ReadArrayResetPacket());
-    ShowTargetPcAndRefresh();
-    return read == int(kDataFlashBytes) ? 1 : 0;
+    std::copy(read.begin(), read.end(), g_DataFlashBuffer.begin());
+    return ShowTargetPcAndRefresh() ? 1 : 0;
 }
 
 int WriteDataFlash() {
-    SelectDataFlash();
-    SendFlashPacket(DataFlashSectorErasePacket());
+    LinkErrorScope oneMessage;
+    if (!SelectDataFlash()) return 0;
+    // The erase and the program go to whichever flash the window shows: the
+    // target counts as holding the project's image again only once every
+    // transfer went out and the data flash reads back as written.
+    const bool heldImage = g_bImageVerified;
+    g_bImageVerified = false;
+    if (!SendFlashPacket(DataFlashSectorErasePacket())) return AbandonFlashOperation();
     platform::Sleep(kEraseSettleMs);
     std::vector<uint8_t> blank(kDataFlashEraseCheck, 0xFF);
-    const bool readOk = ReadMemory(kFlashWindowBase, blank.data(), kDataFlashEraseCheck,
-                                   kSpaceExternalData) == int(kDataFlashEraseCheck);
-    const bool isBlank =
-        readOk && std::all_of(blank.begin(), blank.end(), [](uint8_t b) { return b == 0xFF; });
-    if (!isBlank) {
+    if (!ReadShownDataFlash(blank.data(), kDataFlashEraseCheck)) return AbandonFlashOperation();
+    if (!std::all_of(blank.begin(), blank.end(), [](uint8_t b) { return b == 0xFF; })) {
         // Back to the code flash, so that later reads of the window see it again.
-        SendFlashPacket(ReadArrayResetPacket());
-        if (readOk) platform::ShowMessage(kFlashEraseFailText);
+        ReturnFlashToReadArray();
+        if (!LinkFailedInScope()) platform::ShowMessage(kFlashEraseFailText);
         return 0;
     }
 
-    SendFlashPacket(ProgramPacket(0, g_DataFlashBuffer.data(), kDataFlashBytes));
+    if (!SendFlashPacket(ProgramPacket(0, g_DataFlashBuffer.data(), kDataFlashBytes)))
+        return AbandonFlashOperation();
     platform::Sleep(kProgramSettleMs);
-    SendFlashPacket(ReadArrayResetPacket());
+    std::vector<uint8_t> written(kDataFlashBytes);
+    if (!ReadShownDataFlash(written.data(), kDataFlashBytes)) return AbandonFlashOperation();
+    if (!std::equal(written.begin(), written.end(), g_DataFlashBuffer.begin())) {
+        ReturnFlashToReadArray();
+        if (!LinkFailedInScope()) platform::ShowMessage(kFlashWriteFailText);
+        return 0;
+    }
+    if (!SendFlashPacket(ReadArrayResetPacket())) return AbandonFlashOperation();
 
+    // The OK comes last, so that no failure of the same command follows it.
+    if (!ShowTargetPcAndRefresh()) return 0;
+    g_bImageVerified = heldImage;
     platform::ShowMessage(kDataFlashWriteOkText);
-    ShowTargetPcAndRefresh();
     return 1;
 }

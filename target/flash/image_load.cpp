@@ -38,14 +38,17 @@ int VerifyImage() {
 
 int EraseCodeFlash() {
     g_bImageVerified = false;
-    SendFlashPacket(SequenceResetPacket()); // the erase must start the chip's next sequence
-    SendFlashPacket(ChipErasePacket());
+    // The erase must start the chip's next command sequence.
+    if (!StartFlashSequence()) return 0;
+    if (!SendFlashPacket(ChipErasePacket())) return AbandonFlashOperation();
     platform::Sleep(kEraseSettleMs);
     std::vector<uint8_t> blank(kBlankCheckBytes, 0xFF);
     if (ReadMemory(kFlashWindowBase, blank.data(), kBlankCheckBytes, kSpaceExternalData) !=
         int(kBlankCheckBytes))
         return 0;
     if (std::any_of(blank.begin(), blank.end(), [](uint8_t b) { return b != 0xFF; })) {
+        ReturnFlashToReadArray(); // a chip still erasing is waited for
+        if (LinkFailedInScope()) return 0;
         platform::ShowMessage(kFlashEraseFailText);
         return 0;
     }
@@ -66,13 +69,15 @@ int ImageLoad(uint32_t imageSizeEstimate) {
         break;
     }
 
+    LinkErrorScope oneMessage;
     ResetLinkAndShortHandshake();
     if (!EraseCodeFlash()) return 0;
 
     const bool report = imageSizeEstimate != 0;
     uint64_t programmed = 0;
     for (const HexDataRecord& record : image.records) {
-        SendFlashPacket(ProgramPacket(record.address, record.data.data(), record.data.size()));
+        if (!SendFlashPacket(ProgramPacket(record.address, record.data.data(), record.data.size())))
+            return AbandonFlashOperation();
         programmed += record.data.size();
         if (report && MainFrameExists())
             ReportProgress(int(double(programmed) / imageSizeEstimate * 70));
@@ -95,7 +100,8 @@ int ImageLoad(uint32_t imageSizeEstimate) {
     }
 
     ForgetCodeDifferences();
+    // The OK comes last, so that no failure of the same command follows it.
+    if (!ShowTargetPcAndRefresh()) return 0;
     platform::ShowMessage(kFlashWriteOkText);
-    ShowTargetPcAndRefresh();
     return 1;
 }

@@ -2,6 +2,7 @@
 
 #include "breakpoint_slots.h"
 #include "debugger_views.h"
+#include "flash_packets.h"
 #include "host_memory.h"
 #include "message_service.h"
 #include "sleep.h"
@@ -68,7 +69,11 @@ int InitDebugger() {
     platform::Sleep(kDeviceSettleMs);
     // The device reset does not reach the adapter's firmware: a command it
     // got only in part would take the handshake's bytes for its own.
-    if (g_pUsbLink) g_pUsbLink->ReturnParserToIdle();
+    if (g_pUsbLink && g_pUsbLink->ReturnParserToIdle() && FlashMayNotBeReading()) {
+        // A flash packet was cut where the host cannot tell what the adapter
+        // took: the flash chip reads again before anything else is sent.
+        ReturnFlashToReadArray();
+    }
     int result = SendShortHandshake();
     if (g_pUsbLink) {
         result |= g_pUsbLink->WriteByte(kHandshakeEnd);
@@ -85,10 +90,11 @@ int InitDebugger() {
     return 1;
 }
 
-void ShowTargetPcAndRefresh() {
+bool ShowTargetPcAndRefresh() {
     LinkErrorScope oneMessage;
     ShowTargetPc();
     UpdateDebugWindows();
+    return !LinkFailedInScope();
 }
 
 uint16_t ShowTargetPc() {
@@ -105,7 +111,7 @@ int BoardReset() {
         ShowUsbError();
         return 0;
     }
-    ShowTargetPcAndRefresh();
+    if (!ShowTargetPcAndRefresh()) return 0;
     platform::ShowMessage(kBoardResetOkText);
     return 1;
 }
@@ -113,7 +119,7 @@ int BoardReset() {
 int InitDebuggerAndBoardReset() {
     if (!InitDebugger()) return 0;
     if (DebuggerPanes* panes = GetDebuggerPanes()) panes->RemoveAllBreakPoints();
-    ShowTargetPcAndRefresh();
+    if (!ShowTargetPcAndRefresh()) return 0;
     platform::ShowMessage(kInitDebuggerOkText);
     return 1;
 }

@@ -24,17 +24,18 @@ int ResetLinkAndShortHandshake();
 // load, flash write, an edit of the PC) and shows it in the source views and
 // the assembly pane; returns it.
 uint16_t ShowTargetPc();
-// ShowTargetPc, then UpdateDebugWindows, with one adapter error message at most.
-void ShowTargetPcAndRefresh();
+// ShowTargetPc, then UpdateDebugWindows, with one adapter error message at
+// most; false when a transfer failed.
+bool ShowTargetPcAndRefresh();
 
 // Board Reset: short handshake, the PC shown, every pane refreshed, then
-// "Board reset Ok!!". A failed handshake shows the adapter error message
-// instead and ends there. 1 or 0.
+// "Board reset Ok!!". A failed handshake or refresh shows the adapter error
+// message instead and ends there. 1 or 0.
 int BoardReset();
 
 // Init Debugger and Board reset: InitDebugger, every breakpoint removed, the
 // PC shown, every pane refreshed, "Init Debugger & Board Reset Ok!!". A
-// failed handshake ends after its adapter error message. 1 or 0.
+// failed handshake or refresh ends after its adapter error message. 1 or 0.
 int InitDebuggerAndBoardReset();
 
 // After a project is opened: the host copies, the PC model and the first fill

@@ -157,7 +157,11 @@ long CUsbLink::GetQueueStatus() {
 
 long CUsbLink::Send(const uint8_t* buffer, size_t length, int attempts, QueueRule rule) {
     const bool wasOutOfStep = m_bOutOfStep;
-    if (KeepInStep(rule)) return Write(buffer, length, attempts);
+    if (KeepInStep(rule)) {
+        const long taken = Write(buffer, length, attempts);
+        m_bWriteCut = taken != long(length); // short, or refused with an error status
+        return taken;
+    }
     // Refused with a command half sent in step: these are the bytes it lacks.
     if (!wasOutOfStep && !m_bParserLost) KeepLacking(buffer, length);
     return -1;
@@ -199,6 +203,10 @@ int CUsbLink::Noted(int result) {
 }
 
 void CUsbLink::MarkOutOfStep() {
+    // A write cut off in step leaves in flight only the answers of what the
+    // adapter took of it, which the latency timer holds for a short while.
+    m_bOnlyWriteCut = m_bWriteCut && !m_bOutOfStep;
+    m_bWriteCut = false;
     m_bOutOfStep = true;
     m_outOfStepSince = Clock::now();
 }
@@ -265,7 +273,8 @@ void CUsbLink::Resynchronise() {
         MarkOutOfStep(); // the next transfer tries again, or none goes out
         return;
     }
-    DrainSince(quietSince, kResyncQuietMs);
+    DrainSince(quietSince, m_bOnlyWriteCut ? kLatencyDrainMs : kResyncQuietMs);
+    m_bOnlyWriteCut = false;
     if (m_bTargetMayRun) {
         // Not known to be halted: the next transfer tries again.
         MarkOutOfStep();
@@ -292,10 +301,12 @@ int CUsbLink::ReturnParserToIdle() {
     // or by the next access. Only the missing value bytes of a cut value
     // write can take it: that write was reported as failed, and Init
     // Debugger is the user's own request to start the target afresh.
-    static const uint8_t kBreaks[4] = {kBreakByte, kBreakByte, kBreakByte, kBreakByte};
+    const uint8_t f = m_lostCommandFiller;
+    const uint8_t fillers[4] = {f, f, f, f};
+    m_lostCommandFiller = kBreakFiller;
     m_bParserLossReported = false; // a failure now is reported again
     m_bParserLost = false;
-    if (Write(kBreaks, sizeof kBreaks, kMultiByteAttempts) != long(sizeof kBreaks)) {
+    if (Write(fillers, sizeof fillers, kMultiByteAttempts) != long(sizeof fillers)) {
         m_bParserLost = true;
         return 0;
     }

@@ -12,8 +12,9 @@
 // comes after its read gave up would be taken as the answer to the next
 // command. A short or failed transfer therefore marks the link out of step,
 // and the next transfer that sends anything first brings it back in step
-// (Resynchronise): it waits until no byte has come for one read time-out and
-// empties the receive queue. After a run that did not end normally the
+// (Resynchronise): it waits until no byte has come for one read time-out (or,
+// after a write cut off while in step, for the latency timer) and empties the
+// receive queue. After a run that did not end normally the
 // target may still be running; the resynchronisation then sends the break
 // byte first.
 //
@@ -110,6 +111,12 @@ public:
     // whose answers are then emptied from the receive queue. 1 when the
     // parser is idle afterwards, else 0.
     int ReturnParserToIdle();
+    // The write that lost the parser carried bus writes into the flash
+    // window: a write-byte command it cut may be the byte of a program
+    // sequence, which a break byte would program. ReturnParserToIdle then
+    // sends 0xFF instead, which programs nothing, keeps an address in the
+    // window and, as a command byte, is none of the adapter's.
+    void CompleteLostCommandWithFlashFiller() { m_lostCommandFiller = kFlashFiller; }
 
     // All ten entry points were found.
     bool IsDriverBound() const { return m_bDriverBound; }
@@ -160,11 +167,19 @@ private:
     bool m_bDriverBound = false;
     bool m_bDeviceOpen = false;
     bool m_bOutOfStep = false;
+    // The last write came out short while the link was in step...
+    bool m_bWriteCut = false;
+    // ...and nothing else put the link out of step: the resynchronisation
+    // waits for the latency timer only, not for a late answer.
+    bool m_bOnlyWriteCut = false;
     AdapterParser m_parser;
     // The bytes a half-received command lacks, as the caller meant to send them.
     std::vector<uint8_t> m_lacking;
     bool m_bParserLost = false;
     bool m_bParserLossReported = false;
+    static constexpr uint8_t kBreakFiller = 0x13;
+    static constexpr uint8_t kFlashFiller = 0xFF;
+    uint8_t m_lostCommandFiller = kBreakFiller;
     bool m_bTargetMayRun = false;
     unsigned m_breakAnswerWaitMs = 0;
     Clock::time_point m_outOfStepSince{};

@@ -56,6 +56,8 @@ SimBoardHooks LoadHooks() {
     Resolve(library, "SimBoard_SplitNextAnswer", h.SplitNextAnswer);
     Resolve(library, "SimBoard_StrayByte", h.StrayByte);
     Resolve(library, "SimBoard_CutWrite", h.CutWrite);
+    Resolve(library, "SimBoard_PassTime", h.PassTime);
+    Resolve(library, "SimBoard_SetFlashTimes", h.SetFlashTimes);
     Resolve(library, "SimBoard_SetAlternativeMeanings", h.SetAlternativeMeanings);
     return h; // the library stays loaded for the whole test program
 }
@@ -78,7 +80,10 @@ void SimBoardTest::SetUp() {
     unsetenv("VEXA_SIM_NOT_ATTACHED");
     setenv("VEXA_D2XX_LIBRARY", SimBoardLibraryPath().c_str(), 1);
     Board().ResetBoard();
-    platform::SetSleepFunction([this](unsigned ms) { sleeps.push_back(ms); });
+    platform::SetSleepFunction([this](unsigned ms) {
+        sleeps.push_back(ms);
+        Board().PassTime(ms);
+    });
     messages = std::make_unique<platform::RecordingMessageService>();
 
     g_bTargetBusy = false;

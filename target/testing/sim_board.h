@@ -42,6 +42,8 @@ struct SimBoardHooks {
     decltype(&SimBoard_SplitNextAnswer) SplitNextAnswer;
     decltype(&SimBoard_StrayByte) StrayByte;
     decltype(&SimBoard_CutWrite) CutWrite;
+    decltype(&SimBoard_PassTime) PassTime;
+    decltype(&SimBoard_SetFlashTimes) SetFlashTimes;
     decltype(&SimBoard_SetAlternativeMeanings) SetAlternativeMeanings;
 };
 const SimBoardHooks& Board();
@@ -83,7 +85,8 @@ struct RecordingFrame : MainFrameLink {
 };
 
 // Each test starts with a freshly reset board, a link created through
-// CreateUsbLink (trace on from the start), pauses recorded instead of slept,
+// CreateUsbLink (trace on from the start), pauses recorded instead of slept
+// (and passed to the board's flash chip, SimBoard_PassTime),
 // messages recorded, and nothing installed for the windows.
 class SimBoardTest : public ::testing::Test {
 protected:

@@ -3,11 +3,14 @@
 
 #include "flash_pane_operations.h"
 #include "host_memory.h"
+#include "sleep.h"
 #include "target_flags.h"
 #include "target_messages.h"
 #include "target_protocol.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -154,9 +157,11 @@ TEST_F(FlashPaneTest, DataFlashRoundTripOf255Bytes) {
 
 TEST_F(FlashPaneTest, DataFlashReadOnTheWire) {
     EXPECT_EQ(ReadDataFlash(), 1);
-    std::vector<uint8_t> expected = Bytes({0x13, 0x1C, 0x00, 0x02, 0x17, 0x5C, 0x02});
-    Append(expected,
-           Bytes({0x5B, 0xFF, 0x00, 0x00, 0x55, 0xFF, 0x5B, 0xFF, 0x00, 0x00, 0x55, 0xF0}));
+    std::vector<uint8_t> expected = Bytes({0x13, 0x1C, 0x00, 0x02, 0x17});
+    Append(expected, Bytes({0x5C, 0x02, 0x5B, 0xFF, 0x00, 0x00, 0x55, 0xFF}));
+    for (int read = 0; read < 2; ++read)
+        Append(expected, Bytes({0x5C, 0x02, 0x5B, 0xFF, 0x00, 0x00, 0x54, 0x01}));
+    Append(expected, Bytes({0x5C, 0x02, 0x5B, 0xFF, 0x00, 0x00, 0x55, 0xF0}));
     Append(expected, Bytes({0x5C, 0x02}));
     const int select[][2] = {{0x5555, 0xAA}, {0x2AAA, 0x55}, {0x5555, 0xB0}};
     for (const auto& s : select)
@@ -174,13 +179,51 @@ TEST_F(FlashPaneTest, DataFlashReadOnTheWire) {
 TEST_F(FlashPaneTest, ALostAnswerInTheDataFlashEraseCheckLeavesTheCodeFlashReadable) {
     std::vector<uint8_t> code(0x10000, 0x77);
     Board().WriteMemory(SIMBOARD_CODE_FLASH, 0, code.data(), 0x10000);
-    Board().DropAnswerBytes(5 + 1); // the handshake answers, then a byte of the check
+    // A byte of the blank check, read after the erase pause, is lost.
+    platform::SetSleepFunction([](unsigned ms) {
+        Board().PassTime(ms);
+        if (ms == 100) Board().DropAnswerBytes(1);
+    });
     EXPECT_EQ(WriteDataFlash(), 0);
+    platform::SetSleepFunction([](unsigned ms) { Board().PassTime(ms); });
     EXPECT_EQ(Messages(), Texts{kUsbErrorText});
 
     messages->shown.clear();
     EXPECT_EQ(FlashPaneRead(false), 1);
     EXPECT_TRUE(std::equal(code.begin(), code.end(), g_CodeFlashImage.begin()));
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(FlashPaneTest, AStrayByteBeforeTheDataFlashEraseStopsTheWriteThere) {
+    std::vector<uint8_t> code(0x10000), data(0x100);
+    for (size_t i = 0; i < code.size(); ++i)
+        code[i] = uint8_t(i * 5 + 1);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = uint8_t(i * 3 + 7);
+    Board().WriteMemory(SIMBOARD_CODE_FLASH, 0, code.data(), 0x10000);
+    Board().WriteMemory(SIMBOARD_DATA_FLASH, 0, data.data(), 0x100);
+    g_DataFlashBuffer.fill(0x00);
+    g_bImageVerified = true;
+    // A byte no command asked for comes while the host waits after the
+    // select; this pause is slept, so that the byte is there after it.
+    platform::SetSleepFunction([](unsigned ms) {
+        Board().PassTime(ms);
+        if (ms != 40) return;
+        Board().StrayByte(0x5A);
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    });
+    EXPECT_EQ(WriteDataFlash(), 0);
+    platform::SetSleepFunction([](unsigned ms) { Board().PassTime(ms); });
+    EXPECT_EQ(Messages(), Texts{kUsbErrorText});
+    EXPECT_FALSE(g_bImageVerified);
+    EXPECT_EQ(BoardMemory(SIMBOARD_CODE_FLASH, 0x10000), code);
+    EXPECT_EQ(BoardMemory(SIMBOARD_DATA_FLASH, 0x100), data); // nothing erased, nothing written
+
+    messages->shown.clear();
+    EXPECT_EQ(FlashPaneRead(false), 1);
+    EXPECT_TRUE(std::equal(code.begin(), code.end(), g_CodeFlashImage.begin()));
+    EXPECT_EQ(FlashPaneRead(true), 1);
+    EXPECT_TRUE(std::equal(data.begin(), data.end() - 1, g_DataFlashBuffer.begin()));
     EXPECT_TRUE(Messages().empty());
 }
 

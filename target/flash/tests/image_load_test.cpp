@@ -94,10 +94,13 @@ TEST_F(ImageLoadTest, ProgramsEveryRecordReadsBackAndVerifies) {
 TEST_F(ImageLoadTest, HandshakeAndEraseComeFirstOnTheWire) {
     EXPECT_EQ(ImageLoad(0), 1);
     // Then whatever sequence the chip was left in is ended: 0xFF programs
-    // nothing, 0xF0 is the read-array reset.
-    std::vector<uint8_t> expected = Bytes({0x13, 0x1C, 0x00, 0x02, 0x17, 0x5C, 0x02});
-    Append(expected,
-           Bytes({0x5B, 0xFF, 0x00, 0x00, 0x55, 0xFF, 0x5B, 0xFF, 0x00, 0x00, 0x55, 0xF0}));
+    // nothing, two reads show the status bits still, 0xF0 is the read-array
+    // reset.
+    std::vector<uint8_t> expected = Bytes({0x13, 0x1C, 0x00, 0x02, 0x17});
+    Append(expected, Bytes({0x5C, 0x02, 0x5B, 0xFF, 0x00, 0x00, 0x55, 0xFF}));
+    for (int read = 0; read < 2; ++read)
+        Append(expected, Bytes({0x5C, 0x02, 0x5B, 0xFF, 0x00, 0x00, 0x54, 0x01}));
+    Append(expected, Bytes({0x5C, 0x02, 0x5B, 0xFF, 0x00, 0x00, 0x55, 0xF0}));
     Append(expected, Bytes({0x5C, 0x02}));
     const int erase[][2] = {{0x5555, 0xAA}, {0x2AAA, 0x55}, {0x5555, 0x80},
                             {0x5555, 0xAA}, {0x2AAA, 0x55}, {0x5555, 0x10}};
@@ -175,16 +178,31 @@ TEST_F(ImageLoadTest, AMissingFileDoesNothing) {
 }
 
 TEST_F(ImageLoadTest, ALostAnswerShowsOneErrorAndTheNextLoadWorks) {
-    // The five handshake answers (not tested), then one byte of the blank check.
+    // The five handshake answers (not tested), then the first read that
+    // looks whether the chip is ready: nothing is erased.
     Board().DropAnswerBytes(6);
     StartTransferLog();
     EXPECT_EQ(ImageLoad(kEstimate), 0);
     EXPECT_EQ(Messages(), Texts{kUsbErrorText});
-    EXPECT_EQ(PacketWrites(), std::vector<uint32_t>{38});
+    EXPECT_EQ(PacketWrites(), std::vector<uint32_t>{});
 
     messages->shown.clear();
     EXPECT_EQ(ImageLoad(kEstimate), 1);
     EXPECT_EQ(Messages(), Texts{kFlashWriteOkText});
+    EXPECT_EQ(BoardFlash(), ExpectedFlash());
+}
+
+TEST_F(ImageLoadTest, NoOkFollowsAFailedTransferOfTheLoad) {
+    ASSERT_EQ(ImageLoad(0), 1);
+    // The PC read after the read-back is the load's last exchange but the
+    // refresh; the write of its 0x59 fails.
+    const std::vector<uint8_t> sent = Sent();
+    const size_t pcRead = size_t(sent.rend() - std::find(sent.rbegin(), sent.rend(), 0x59)) - 1;
+    ASSERT_LT(pcRead, sent.size());
+    messages->shown.clear();
+    Board().CutWrite(uint32_t(pcRead), FT_IO_ERROR);
+    EXPECT_EQ(ImageLoad(0), 0);
+    EXPECT_EQ(Messages(), Texts{kCommandCutText});
     EXPECT_EQ(BoardFlash(), ExpectedFlash());
 }
 

@@ -7,6 +7,8 @@
 #include "target_flags.h"
 #include "target_messages.h"
 
+#include <algorithm>
+
 namespace {
 
 using Texts = std::vector<std::string>;
@@ -71,6 +73,23 @@ TEST_F(DebuggerInitTest, BoardResetWithALostAnswerReportsTheLinkOnly) {
     messages->shown.clear();
     EXPECT_EQ(BoardReset(), 1);
     EXPECT_EQ(Messages(), Texts{kBoardResetOkText});
+}
+
+TEST_F(DebuggerInitTest, NoOkFollowsARefreshThatFailed) {
+    for (int (*command)() : {&BoardReset, &InitDebuggerAndBoardReset}) {
+        ASSERT_EQ(InitDebuggerAndBoardReset(), 1); // the link in step
+        ClearTrace();
+        ASSERT_EQ(command(), 1);
+        // The refresh begins with the PC read; the write of its 0x59 fails.
+        const std::vector<uint8_t> sent = Sent();
+        const size_t pcRead = size_t(std::find(sent.begin(), sent.end(), 0x59) - sent.begin());
+        ASSERT_LT(pcRead, sent.size());
+        messages->shown.clear();
+        Board().CutWrite(uint32_t(pcRead), FT_IO_ERROR);
+        EXPECT_EQ(command(), 0);
+        EXPECT_EQ(Messages(), Texts{kCommandCutText});
+        messages->shown.clear();
+    }
 }
 
 TEST_F(DebuggerInitTest, InitDebuggerFreesEverySlotAndClearsTheBreakpoints) {

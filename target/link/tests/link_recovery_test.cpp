@@ -689,7 +689,7 @@ TEST_F(LinkRecoveryTest, AFlashPacketCutOffLeavesTheChipReadyForTheNextSequence)
     const auto cutImageLoad = [this] {
         WriteStandIn cut(CutInLastProgramPacket);
         EXPECT_EQ(ImageLoad(0), 0);
-        EXPECT_EQ(Messages(), Texts{kFlashWriteFailText});
+        EXPECT_EQ(Messages(), Texts{kUsbErrorText});
         messages->shown.clear();
     };
 
