@@ -10,6 +10,7 @@
 #include "loader_fakes.h"
 #include "message_service.h"
 #include "path_resolver.h"
+#include "real_projects.h"
 #include "symbol_table.h"
 #include "test_support.h"
 
@@ -139,6 +140,15 @@ void ExpectOpened(const LoadedModel& got, const std::string& path, const std::st
     EXPECT_NE(got.messages[0].find(path), std::string::npos) << got.messages[0];
     EXPECT_NE(got.messages[0].find(text), std::string::npos) << got.messages[0];
     ExpectSameModel(got, expected);
+}
+
+ProjectCopy ProjectCopy::WithSymbolTables(const ProjectInFolder& original,
+                                          const std::string& root) {
+    ProjectCopy copy{original.folder, root, ""};
+    CopyFolder(original.folder, root);
+    copy.project = copy.Of(original.project);
+    AppendEmptySymbolTables(copy.project);
+    return copy;
 }
 
 std::string ProjectCopy::Of(const std::string& original) const {

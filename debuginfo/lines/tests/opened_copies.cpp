@@ -4,30 +4,10 @@
 #include <fstream>
 
 #include "path_resolver.h"
+#include "real_projects.h"
 #include "symbol_table.h"
 
 namespace debuginfo_test {
-
-namespace {
-
-constexpr const char* kSymbolTableRule =
-    "====                                    =====   ======  ====    ======  ====";
-constexpr const char* kEmptySymbolTable =
-    "\r\n\r\nNAME                                    CLASS   MSPACE  TYPE    OFFSET  SIZE\r\n"
-    "====                                    =====   ======  ====    ======  ====\r\n\r\n\r\n"
-    "MODULE INFORMATION:   STATIC OVERLAYABLE\r\n";
-
-// A compiler listing (not an assembler's) without the symbol table gets an empty one.
-void AppendEmptySymbolTables(const std::string& folder) {
-    for (const std::string& path : FilesWithExtensions(folder, {".lst"})) {
-        const std::string text = ReadWholeFile(path);
-        if (text.find("C51 COMPILER") > 200 || text.find(kSymbolTableRule) != std::string::npos)
-            continue;
-        std::ofstream(path, std::ios::binary | std::ios::app) << kEmptySymbolTable;
-    }
-}
-
-} // namespace
 
 std::vector<ProjectInFolder> OpenableCopies(const TempFolder& scratch) {
     std::vector<ProjectInFolder> copies;
@@ -37,9 +17,7 @@ std::vector<ProjectInFolder> OpenableCopies(const TempFolder& scratch) {
     for (size_t i = 0; i < folders.size(); ++i) {
         const std::string copy = scratch.Path(
             std::to_string(i) + "-" + std::filesystem::path(folders[i]).filename().string());
-        CopyFolder(folders[i], copy);
-        AppendEmptySymbolTables(copy);
-        for (const std::string& project : FilesWithExtensions(copy, {".uv2"}))
+        for (const std::string& project : CopyFolderWithSymbolTables(folders[i], copy))
             copies.push_back({copy, project});
     }
     return copies;

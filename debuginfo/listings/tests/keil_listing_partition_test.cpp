@@ -119,10 +119,8 @@ TEST(KeilListings, EveryImageByteIsInOneRowAndTheMapsCodeAndConstantsShowAsTheMa
     CaseTally tally("projects whose listings show every image byte once");
     for (const std::string& folder : folders) {
         const std::string copy = scratch.Path(std::filesystem::path(folder).filename().string());
-        CopyFolder(folder, copy);
-        for (const std::string& project : FilesWithExtensions(copy, {".uv2"})) {
+        for (const std::string& project : CopyFolderWithSymbolTables(folder, copy)) {
             SCOPED_TRACE(project);
-            AppendEmptySymbolTables(project);
             RecordingView view;
             RecordingSession session;
             CProjectLoader loader(view, session);

@@ -89,10 +89,8 @@ TEST(ImageCheck, ConstantsPlacedAtAnAddressWithoutAValueAreNoDifference) {
     int copies = 0;
     for (const ProjectInFolder& candidate : ExampleAndRealProjects()) {
         SCOPED_TRACE(candidate.project);
-        ProjectCopy copy{candidate.folder, scratch.Path("copy" + std::to_string(++copies)), ""};
-        CopyFolder(candidate.folder, copy.root);
-        copy.project = copy.Of(candidate.project);
-        AppendEmptySymbolTables(copy.project); // so that every built project opens whole
+        const ProjectCopy copy = ProjectCopy::WithSymbolTables(
+            candidate, scratch.Path("copy" + std::to_string(++copies)));
         const RealProjectFacts facts = ReadRealProjectFacts(copy.project);
         if (!facts.Built() || !facts.imageIsMapsBuild) {
             tally.Skipped(candidate.project, facts.WhyNotWhole());

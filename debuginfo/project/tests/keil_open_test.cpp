@@ -261,34 +261,27 @@ TEST(KeilOpen, EveryBuiltProjectWithSymbolTablesOpensWhole) {
     debuginfo_test::CaseTally tally("projects opened whole with symbol tables");
     size_t instructions = 0;
     std::vector<std::string> bare;
-    for (const std::string& original : debuginfo_test::RealProjectFiles()) {
-        SCOPED_TRACE(original);
-        const debuginfo_test::RealProjectFacts facts =
-            debuginfo_test::ReadRealProjectFacts(original);
-        if (!facts.Built() || !facts.imageIsMapsBuild || !facts.listingsFound) {
-            tally.Skipped(original, facts.WhyNotWhole());
-            continue;
-        }
-        const std::string project = debuginfo_test::CopyWithSymbolTables(
-            original, scratch.Path("copy" + std::to_string(tally.CoveredCount())));
-        ASSERT_TRUE(debuginfo_test::ReadRealProjectFacts(project).OpensWhole());
+    debuginfo_test::ForEachProjectWholeWithTables(
+        tally, [&](const std::string& original, const debuginfo_test::RealProjectFacts&) {
+            const std::string project = debuginfo_test::CopyWithSymbolTables(
+                original, scratch.Path("copy" + std::to_string(tally.CoveredCount())));
+            ASSERT_TRUE(debuginfo_test::ReadRealProjectFacts(project).OpensWhole());
 
-        debuginfo_test::RecordingView view;
-        debuginfo_test::RecordingSession session;
-        CProjectLoader loader(view, session);
-        loader.m_strDisassemblerDir = VEXA_BIN_DIR;
-        loader.m_strDisassemblyOutput = scratch.Path("Corvex.out");
-        platform::RecordingMessageService messages;
-        view.dialogAnswers.push_back(project);
-        loader.OnFileOpen();
-        std::set<std::string> changed;
-        for (const std::string& text : messages.Texts())
-            EXPECT_TRUE(IsChangedSourceReport(loader, text, changed)) << text;
-        ASSERT_TRUE(session.loaded);
-        EXPECT_FALSE(session.hexOnly);
-        CheckLoadedProject(loader, instructions, bare);
-        loader.CloseProject();
-        tally.Covered();
-    }
+            debuginfo_test::RecordingView view;
+            debuginfo_test::RecordingSession session;
+            CProjectLoader loader(view, session);
+            loader.m_strDisassemblerDir = VEXA_BIN_DIR;
+            loader.m_strDisassemblyOutput = scratch.Path("Corvex.out");
+            platform::RecordingMessageService messages;
+            view.dialogAnswers.push_back(project);
+            loader.OnFileOpen();
+            std::set<std::string> changed;
+            for (const std::string& text : messages.Texts())
+                EXPECT_TRUE(IsChangedSourceReport(loader, text, changed)) << text;
+            ASSERT_TRUE(session.loaded);
+            EXPECT_FALSE(session.hexOnly);
+            CheckLoadedProject(loader, instructions, bare);
+            loader.CloseProject();
+        });
     EXPECT_TRUE(bare.empty()) << bare.front();
 }
