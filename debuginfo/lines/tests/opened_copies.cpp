@@ -1,5 +1,7 @@
 #include "opened_copies.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -50,6 +52,20 @@ const Loader* OpenedProject::Source(const std::string& key) const {
     for (const auto& source : m_loader.m_listSourceLoaders)
         if (platform::ToUpperKey(source->m_strName) == key) return source.get();
     return nullptr;
+}
+
+void ForEachQuietCopy(const TempFolder& scratch,
+                      const std::function<bool(const OpenedProject& whole)>& pick,
+                      const std::function<void(const ProjectInFolder& copy)>& alter) {
+    for (const ProjectInFolder& copy : OpenableCopies(scratch)) {
+        SCOPED_TRACE(copy.project);
+        bool picked = false;
+        {
+            const OpenedProject whole(copy.project, scratch.Root());
+            picked = whole.Loaded() && whole.Messages().empty() && pick(whole);
+        }
+        if (picked) alter(copy);
+    }
 }
 
 std::vector<std::string> LinesOf(const std::string& text) {

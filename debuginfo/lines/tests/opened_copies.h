@@ -4,6 +4,7 @@
 // opens past that stop), kept open for inspection.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +42,13 @@ public:
     platform::RecordingMessageService m_messages;
     CProjectLoader m_loader;
 };
+
+// Opens each copy (OpenableCopies) and, when it opens whole without a word,
+// asks `pick` whether it holds what the test alters; once it is closed
+// again, `alter` runs on each one picked.
+void ForEachQuietCopy(const TempFolder& scratch,
+                      const std::function<bool(const OpenedProject& whole)>& pick,
+                      const std::function<void(const ProjectInFolder& copy)>& alter);
 
 // The lines of a text as the loaders number them, line ends cut off.
 std::vector<std::string> LinesOf(const std::string& text);

@@ -235,7 +235,7 @@ TEST(KeilProjectImages, AnotherProjectsImageIsNamedAndTakenOnlyOnYes) {
         const std::string project = copy + "/" + fs::relative(original, folder).string();
         ASSERT_TRUE(ReadProjectFile(project, settings));
         const std::string named = LocateProjectImage(settings).m_strPath;
-        std::ofstream(named, std::ios::binary | std::ios::trunc) << foreign;
+        debuginfo_test::WriteWholeFile(named, foreign);
         char where[16];
         std::snprintf(where, sizeof where, " at 0x%04X", unsigned(first));
         for (auto answer : {platform::MessageAnswer::No, platform::MessageAnswer::Yes}) {

@@ -210,7 +210,7 @@ TEST(RealProjectNames, NamesWrittenInGbkFindTheirFilesAndMissingOnesAreNamedInUt
                 }
                 text += edited + "\r\n";
             }
-            std::ofstream(c.project, std::ios::binary | std::ios::trunc) << text;
+            debuginfo_test::WriteWholeFile(c.project, text);
 
             const debuginfo_test::LoadedModel got =
                 debuginfo_test::OpenAndRead(c.project, scratch.Root());
