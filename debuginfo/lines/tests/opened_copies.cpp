@@ -5,9 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "path_resolver.h"
 #include "real_projects.h"
-#include "symbol_table.h"
 
 namespace debuginfo_test {
 
@@ -23,35 +21,6 @@ std::vector<ProjectInFolder> OpenableCopies(const TempFolder& scratch) {
             copies.push_back({copy, project});
     }
     return copies;
-}
-
-OpenedProject::OpenedProject(const std::string& project, const std::string& scratchFolder)
-    : m_loader(m_view, m_session) {
-    m_loader.m_strDisassemblerDir = VEXA_BIN_DIR;
-    m_loader.m_strDisassemblyOutput = scratchFolder + "/Corvex.out";
-    m_messages.answers = {platform::MessageAnswer::Ok, platform::MessageAnswer::Ok,
-                          platform::MessageAnswer::Ok, platform::MessageAnswer::Ok,
-                          platform::MessageAnswer::No};
-    m_view.dialogAnswers.push_back(project);
-    m_loader.OnFileOpen();
-}
-
-OpenedProject::~OpenedProject() {
-    m_loader.CloseProject();
-}
-
-bool OpenedProject::Loaded() const {
-    return m_session.loaded && !m_session.hexOnly && m_loader.m_pMapLoader && g_pSymbolTable;
-}
-
-std::string OpenedProject::PositionOf(uint32_t address) const {
-    return g_pSymbolTable ? g_pSymbolTable->GetLineOfAddress(address) : std::string();
-}
-
-const Loader* OpenedProject::Source(const std::string& key) const {
-    for (const auto& source : m_loader.m_listSourceLoaders)
-        if (platform::ToUpperKey(source->m_strName) == key) return source.get();
-    return nullptr;
 }
 
 void ForEachQuietCopy(const TempFolder& scratch,

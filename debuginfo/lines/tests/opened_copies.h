@@ -10,9 +10,7 @@
 #include <vector>
 
 #include "loaded_model.h"
-#include "loader_fakes.h"
-#include "message_service.h"
-#include "project_loader.h"
+#include "opened_project.h"
 #include "test_support.h"
 
 namespace debuginfo_test {
@@ -20,28 +18,6 @@ namespace debuginfo_test {
 // Copies of the example's folder and of every real project's folder under
 // `scratch`, with every project file of each.
 std::vector<ProjectInFolder> OpenableCopies(const TempFolder& scratch);
-
-// A project opened headless with the real disassembler; closed when it goes.
-// Messages are answered OK, and No to the offer to open the image alone.
-class OpenedProject {
-public:
-    OpenedProject(const std::string& project, const std::string& scratchFolder);
-    ~OpenedProject();
-    OpenedProject(const OpenedProject&) = delete;
-    OpenedProject& operator=(const OpenedProject&) = delete;
-
-    bool Loaded() const;
-    std::vector<std::string> Messages() const { return m_messages.Texts(); }
-    // The position "FILE:LINE" of a code address ("" when none).
-    std::string PositionOf(uint32_t address) const;
-    // The loaded source whose upper-case name is `key`; null when none.
-    const Loader* Source(const std::string& key) const;
-
-    RecordingView m_view;
-    RecordingSession m_session;
-    platform::RecordingMessageService m_messages;
-    CProjectLoader m_loader;
-};
 
 // Opens each copy (OpenableCopies) and, when it opens whole without a word,
 // asks `pick` whether it holds what the test alters; once it is closed
