@@ -42,21 +42,8 @@ std::vector<std::string_view> CodeTokens(const std::vector<std::string_view>& li
             continue;
         }
         for (size_t i = 0; i < line.size(); ++i) {
+            if (SkipComment(line, i, inComment)) continue;
             const char c = line[i];
-            const char next = i + 1 < line.size() ? line[i + 1] : 0;
-            if (inComment) {
-                if (c == '*' && next == '/') {
-                    inComment = false;
-                    ++i;
-                }
-                continue;
-            }
-            if (c == '/' && next == '/') break;
-            if (c == '/' && next == '*') {
-                inComment = true;
-                ++i;
-                continue;
-            }
             if (c == '"' || c == '\'') {
                 for (++i; i < line.size() && line[i] != c; ++i)
                     if (line[i] == '\\') ++i;

@@ -205,19 +205,28 @@ std::vector<ListedSourceLine> ReadListedSourceLines(const Loader& listing) {
     return lines;
 }
 
+bool SkipComment(std::string_view line, size_t& i, bool& inComment) {
+    const char next = i + 1 < line.size() ? line[i + 1] : 0;
+    if (inComment) {
+        if (line[i] == '*' && next == '/') {
+            inComment = false;
+            ++i;
+        }
+        return true;
+    }
+    if (line[i] != '/' || (next != '/' && next != '*')) return false;
+    inComment = next == '*';
+    i = inComment ? i + 1 : line.size();
+    return true;
+}
+
 void CodeOfLine(std::string_view text, bool& inComment, std::string& code) {
     code.clear();
     char quote = 0;
     for (size_t i = 0; i < text.size(); ++i) {
+        if (!quote && SkipComment(text, i, inComment)) continue;
         const char c = text[i];
         const char next = i + 1 < text.size() ? text[i + 1] : 0;
-        if (inComment) {
-            if (c == '*' && next == '/') {
-                inComment = false;
-                ++i;
-            }
-            continue;
-        }
         if (IsBlank(c)) continue;
         if (quote) {
             code += c;
@@ -227,12 +236,6 @@ void CodeOfLine(std::string_view text, bool& inComment, std::string& code) {
             } else if (c == quote) {
                 quote = 0;
             }
-            continue;
-        }
-        if (c == '/' && next == '/') break;
-        if (c == '/' && next == '*') {
-            inComment = true;
-            ++i;
             continue;
         }
         if (c == '"' || c == '\'') quote = c;

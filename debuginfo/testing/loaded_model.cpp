@@ -9,7 +9,9 @@
 #include "line_tables.h"
 #include "loader_fakes.h"
 #include "message_service.h"
+#include "opened_project.h"
 #include "path_resolver.h"
+#include "real_projects.h"
 #include "symbol_table.h"
 #include "test_support.h"
 
@@ -86,28 +88,20 @@ std::ostream& operator<<(std::ostream& out, const AttachedInstruction& instructi
 }
 
 LoadedModel OpenAndRead(const std::string& project, const std::string& scratchFolder) {
-    RecordingView view;
-    RecordingSession session;
-    CProjectLoader loader(view, session);
-    loader.m_strDisassemblerDir = VEXA_BIN_DIR;
-    loader.m_strDisassemblyOutput = scratchFolder + "/Corvex.out";
-    platform::RecordingMessageService messages;
-    messages.answers = {platform::MessageAnswer::Ok, platform::MessageAnswer::Ok,
-                        platform::MessageAnswer::No};
-    view.dialogAnswers.push_back(project);
-    loader.OnFileOpen();
-
+    const OpenedProject opened(
+        project, scratchFolder,
+        {platform::MessageAnswer::Ok, platform::MessageAnswer::Ok, platform::MessageAnswer::No});
+    const CProjectLoader& loader = opened.m_loader;
     LoadedModel model;
-    model.messages = messages.Texts();
+    model.messages = opened.Messages();
     model.imagePath = loader.m_strHexPath;
-    model.loaded = session.loaded && !session.hexOnly && loader.m_pMapLoader;
+    model.loaded = opened.m_session.loaded && !opened.m_session.hexOnly && loader.m_pMapLoader;
     if (model.loaded) {
         model.mapPath = loader.m_pMapLoader->m_strPath;
         model.imageEnd = OrderInstructions(loader.m_pDisasmLoader->m_mapInstructions).m_nEnd;
         ReadSymbols(loader, model);
         ReadLines(loader, model);
     }
-    loader.CloseProject();
     return model;
 }
 
@@ -139,6 +133,15 @@ void ExpectOpened(const LoadedModel& got, const std::string& path, const std::st
     EXPECT_NE(got.messages[0].find(path), std::string::npos) << got.messages[0];
     EXPECT_NE(got.messages[0].find(text), std::string::npos) << got.messages[0];
     ExpectSameModel(got, expected);
+}
+
+ProjectCopy ProjectCopy::WithSymbolTables(const ProjectInFolder& original,
+                                          const std::string& root) {
+    ProjectCopy copy{original.folder, root, ""};
+    CopyFolder(original.folder, root);
+    copy.project = copy.Of(original.project);
+    AppendEmptySymbolTables(copy.project);
+    return copy;
 }
 
 std::string ProjectCopy::Of(const std::string& original) const {

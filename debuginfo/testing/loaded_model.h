@@ -83,6 +83,9 @@ struct ProjectCopy {
     std::string folder; // of the original
     std::string root;
     std::string project;
+    // A copy of `original`'s folder at `root` whose C listings without a
+    // symbol table end with an empty one, so that every built project opens whole.
+    static ProjectCopy WithSymbolTables(const ProjectInFolder& original, const std::string& root);
     std::string Of(const std::string& original) const;
     LoadedModel Open() const { return OpenAndRead(project, root); }
     // Opens the copy after `alter` changed its file `path`, which then gets

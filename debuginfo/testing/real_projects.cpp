@@ -129,6 +129,31 @@ std::string CopyWithSymbolTables(const std::string& project, const std::string& 
     return copy;
 }
 
+std::vector<std::string> CopyFolderWithSymbolTables(const std::string& folder,
+                                                    const std::string& to) {
+    CopyFolder(folder, to);
+    std::vector<std::string> projects = FilesWithExtensions(to, {".uv2"});
+    std::sort(projects.begin(), projects.end());
+    for (const std::string& project : projects)
+        AppendEmptySymbolTables(project);
+    return projects;
+}
+
+void ForEachProjectWholeWithTables(
+    CaseTally& tally,
+    const std::function<void(const std::string& project, const RealProjectFacts& facts)>& check) {
+    for (const std::string& project : RealProjectFiles()) {
+        SCOPED_TRACE(project);
+        const RealProjectFacts facts = ReadRealProjectFacts(project);
+        if (!facts.OpensWholeWithTables()) {
+            tally.Skipped(project, facts.WhyNotWhole());
+            continue;
+        }
+        check(project, facts);
+        tally.Covered();
+    }
+}
+
 std::string NoMapMessage(const ProjectSettings& settings) {
     const std::string base = settings.m_strLstDir + settings.m_strOutName;
     const std::string m51 =

@@ -5,6 +5,7 @@
 // stack starts.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -34,6 +35,9 @@ struct RealProjectFacts {
     bool OpensWhole() const {
         return Built() && imageIsMapsBuild && listingsFound && listingsWithTables;
     }
+    // Built, with its build's image and every listing: it opens whole once
+    // its listings are given symbol tables.
+    bool OpensWholeWithTables() const { return Built() && imageIsMapsBuild && listingsFound; }
     // Why a test that needs `OpensWhole` passes it by, "" when it does not.
     std::string WhyNotWhole() const;
 };
@@ -52,6 +56,11 @@ size_t AppendEmptySymbolTables(const std::string& project);
 // Copies the folder of `project` to `to` and appends empty symbol tables to
 // the copy's listings. The copy's project file.
 std::string CopyWithSymbolTables(const std::string& project, const std::string& to);
+
+// Copies `folder` to `to` and appends empty symbol tables to the listings of
+// every project in the copy. The copy's project files, sorted.
+std::vector<std::string> CopyFolderWithSymbolTables(const std::string& folder,
+                                                    const std::string& to);
 
 // Every project file of the real projects, sorted.
 std::vector<std::string> RealProjectFiles();
@@ -72,5 +81,12 @@ private:
     size_t m_covered = 0;
     std::map<std::string, std::string> m_skipped; // project -> why
 };
+
+// Runs `check` on each real project that opens whole once given symbol
+// tables (`OpensWholeWithTables`), counting it covered in `tally`, and passes
+// the others by with their reason.
+void ForEachProjectWholeWithTables(
+    CaseTally& tally,
+    const std::function<void(const std::string& project, const RealProjectFacts& facts)>& check);
 
 } // namespace debuginfo_test

@@ -128,6 +128,10 @@ std::string ReadWholeFile(const std::string& path) {
     return text.str();
 }
 
+void WriteWholeFile(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
 std::string WithCrlf(const std::string& text) {
     std::string result;
     for (char c : text) {

@@ -49,6 +49,8 @@ private:
 };
 
 std::string ReadWholeFile(const std::string& path);
+// Writes `text` over the file `path`.
+void WriteWholeFile(const std::string& path, const std::string& text);
 // The blank-separated words of a text.
 std::vector<std::string> Words(const std::string& text);
 // One text line of a file: where it starts, its number and its text without line end.

@@ -14,6 +14,7 @@
 #include "my_quillet_app.h"
 #include "pc_model.h"
 #include "project_loader.h"
+#include "real_projects.h"
 #include "run_lookups.h"
 #include "scintilla_wnd.h"
 #include "source_window.h"
@@ -33,37 +34,6 @@ using namespace appgui;
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr const char* kSymbolTableRule =
-    "====                                    =====   ======  ====    ======  ====";
-constexpr const char* kEmptySymbolTable =
-    "\r\n\r\nNAME                                    CLASS   MSPACE  TYPE    OFFSET  SIZE\r\n"
-    "====                                    =====   ======  ====    ======  ====\r\n\r\n\r\n"
-    "MODULE INFORMATION:   STATIC OVERLAYABLE\r\n";
-
-// A copy of `folder` under `to` whose compiler listings all have a symbol
-// table; its project files.
-std::vector<std::string> CopyWithSymbolTables(const fs::path& folder, const fs::path& to) {
-    fs::copy(folder, to, fs::copy_options::recursive);
-    std::vector<std::string> projects;
-    fs::permissions(to, fs::perms::owner_all, fs::perm_options::add);
-    for (const auto& entry : fs::recursive_directory_iterator(to)) {
-        fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add);
-        std::string extension = entry.path().extension().string();
-        for (char& c : extension)
-            c = char(std::tolower(static_cast<unsigned char>(c)));
-        if (extension == ".uv2") projects.push_back(entry.path().string());
-        if (extension != ".lst") continue;
-        std::stringstream text;
-        text << std::ifstream(entry.path(), std::ios::binary).rdbuf();
-        const std::string listing = text.str();
-        if (listing.find("C51 COMPILER") < 200 &&
-            listing.find(kSymbolTableRule) == std::string::npos)
-            std::ofstream(entry.path(), std::ios::binary | std::ios::app) << kEmptySymbolTable;
-    }
-    std::sort(projects.begin(), projects.end());
-    return projects;
-}
 
 int PcLine(CSourceWindow* window) {
     const int line = window->Editor()->MarkerNext(0, 1 << marker::kCurrentPc);
@@ -87,8 +57,8 @@ TEST_F(IncludedSources, AFileWithAModulesCodeIsShownAsASourceWithMarkersBreakpoi
     folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
     int opened = 0, included = 0;
     for (size_t i = 0; i < folders.size(); ++i) {
-        for (const std::string& project :
-             CopyWithSymbolTables(folders[i], scratch / std::to_string(i))) {
+        for (const std::string& project : debuginfo_test::CopyFolderWithSymbolTables(
+                 folders[i].string(), (scratch / std::to_string(i)).string())) {
             SCOPED_TRACE(project);
             messages.answers.assign(8, platform::MessageAnswer::No);
             OpenProject(project);

@@ -34,33 +34,30 @@ TEST(AssemblerSourceOpen, AnAssemblerSourceEditedAfterTheBuildIsNamedOnce) {
     if (KeilProjectFolders().empty()) GTEST_SKIP() << KeilFixturesAbsentMessage();
     TempFolder scratch;
     int covered = 0;
-    for (const ProjectInFolder& copy : OpenableCopies(scratch)) {
-        SCOPED_TRACE(copy.project);
-        std::string sourcePath;
-        uint32_t line = 0;
-        {
-            const OpenedProject whole(copy.project, scratch.Root());
-            if (!whole.Loaded() || !whole.Messages().empty()) continue;
-            for (const ProjectModule& module : whole.m_loader.m_modules) {
-                if (module.m_kind != ModuleKind::Assembler || line) continue;
-                const CLineInfoInModule* records =
-                    FindModuleLineInfo(*whole.m_loader.m_pMapLoader, module.m_strModuleName);
-                const Loader& source =
-                    *whole.m_loader.m_mapLstLoaders.at(module.m_strModuleName)->m_pSourceLoader;
-                if (!records) continue;
-                // The first line with code of a line record whose next line has other code.
-                for (const CLineInfoInMapFormat& record : records->m_lines) {
-                    const uint32_t n = record.m_nLine;
-                    if (record.m_nKind != kLineSource || n < 1 || n >= source.m_lines.size())
-                        continue;
-                    const std::string code = Code(source.m_lines[n - 1].m_strText);
-                    if (code.empty() || code == Code(source.m_lines[n].m_strText)) continue;
-                    if (!line || n < line) line = n;
-                }
-                if (line) sourcePath = source.m_strPath;
+    std::string sourcePath;
+    uint32_t line = 0;
+    const auto pick = [&](const OpenedProject& whole) {
+        line = 0;
+        for (const ProjectModule& module : whole.m_loader.m_modules) {
+            if (module.m_kind != ModuleKind::Assembler || line) continue;
+            const CLineInfoInModule* records =
+                FindModuleLineInfo(*whole.m_loader.m_pMapLoader, module.m_strModuleName);
+            const Loader& source =
+                *whole.m_loader.m_mapLstLoaders.at(module.m_strModuleName)->m_pSourceLoader;
+            if (!records) continue;
+            // The first line with code of a line record whose next line has other code.
+            for (const CLineInfoInMapFormat& record : records->m_lines) {
+                const uint32_t n = record.m_nLine;
+                if (record.m_nKind != kLineSource || n < 1 || n >= source.m_lines.size()) continue;
+                const std::string code = Code(source.m_lines[n - 1].m_strText);
+                if (code.empty() || code == Code(source.m_lines[n].m_strText)) continue;
+                if (!line || n < line) line = n;
             }
+            if (line) sourcePath = source.m_strPath;
         }
-        if (!line) continue;
+        return line != 0;
+    };
+    ForEachQuietCopy(scratch, pick, [&](const ProjectInFolder& copy) {
         ++covered;
         const std::string name = platform::FileNameOf(sourcePath);
         const std::string text = ReadWholeFile(sourcePath);
@@ -70,7 +67,7 @@ TEST(AssemblerSourceOpen, AnAssemblerSourceEditedAfterTheBuildIsNamedOnce) {
             if (edit == Edit::Change) lines[line - 1].insert(0, "X");
             if (edit == Edit::Remove) lines.erase(lines.begin() + line - 1);
             if (edit == Edit::Comment) lines[line - 1] += " ; edited after the build";
-            std::ofstream(sourcePath, std::ios::binary | std::ios::trunc) << JoinedLines(lines);
+            WriteWholeFile(sourcePath, JoinedLines(lines));
             const OpenedProject opened(copy.project, scratch.Root());
             EXPECT_TRUE(opened.Loaded());
             const std::vector<std::string> messages = opened.Messages();
@@ -85,8 +82,8 @@ TEST(AssemblerSourceOpen, AnAssemblerSourceEditedAfterTheBuildIsNamedOnce) {
                       0u)
                 << messages[0];
         }
-        std::ofstream(sourcePath, std::ios::binary | std::ios::trunc) << text;
-    }
+        WriteWholeFile(sourcePath, text);
+    });
     std::cout << covered << " projects with an assembler module edited\n";
     EXPECT_GT(covered, 0);
 }

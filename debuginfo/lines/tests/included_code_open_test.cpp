@@ -255,50 +255,38 @@ std::string EditedListing(const std::string& text, const MovedRange& range,
     return JoinedLines(edited);
 }
 
-void WriteFile(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
-
 } // namespace
 
 TEST(IncludedCodeOpen, AFunctionMovedIntoAnIncludedFileIsShownThereOrNamedWhenItIsMissing) {
     if (KeilProjectFolders().empty()) GTEST_SKIP() << KeilFixturesAbsentMessage();
     TempFolder scratch;
     int covered = 0;
-    int skipped = 0;
     std::set<std::string> forms; // of the maps of the projects covered
-    for (const ProjectInFolder& copy : OpenableCopies(scratch)) {
-        SCOPED_TRACE(copy.project);
-        std::string sourcePath;
-        std::string listingPath;
-        MapFunction moved;
-        MovedRange range;
-        std::map<uint32_t, std::string> otherPositions;
-        std::string form;
-        {
-            const OpenedProject whole(copy.project, scratch.Root());
-            if (!whole.Loaded() || !whole.Messages().empty()) {
-                ++skipped;
+    std::string sourcePath;
+    std::string listingPath;
+    MapFunction moved;
+    MovedRange range;
+    std::map<uint32_t, std::string> otherPositions;
+    std::string form;
+    const auto pick = [&](const OpenedProject& whole) {
+        moved = MapFunction();
+        otherPositions.clear();
+        form = Upper(platform::ExtensionOf(whole.m_loader.m_pMapLoader->m_strPath));
+        for (const MapFunction& function : FunctionsOf(whole)) {
+            const LSTLoader* listing = whole.m_loader.m_mapLstLoaders.at(function.module);
+            if (moved.name.empty() &&
+                FindMovableRange(function, *listing->m_pSourceLoader, range)) {
+                moved = function;
+                sourcePath = listing->m_pSourceLoader->m_strPath;
+                listingPath = listing->m_strPath;
                 continue;
             }
-            form = Upper(platform::ExtensionOf(whole.m_loader.m_pMapLoader->m_strPath));
-            for (const MapFunction& function : FunctionsOf(whole)) {
-                const LSTLoader* listing = whole.m_loader.m_mapLstLoaders.at(function.module);
-                if (moved.name.empty() &&
-                    FindMovableRange(function, *listing->m_pSourceLoader, range)) {
-                    moved = function;
-                    sourcePath = listing->m_pSourceLoader->m_strPath;
-                    listingPath = listing->m_strPath;
-                    continue;
-                }
-                for (const auto& record : function.records)
-                    otherPositions[record.first] = whole.PositionOf(record.first);
-            }
+            for (const auto& record : function.records)
+                otherPositions[record.first] = whole.PositionOf(record.first);
         }
-        if (moved.name.empty()) {
-            ++skipped;
-            continue;
-        }
+        return !moved.name.empty();
+    };
+    ForEachQuietCopy(scratch, pick, [&](const ProjectInFolder& copy) {
         ++covered;
         forms.insert(form);
         SCOPED_TRACE(moved.name);
@@ -313,11 +301,11 @@ TEST(IncludedCodeOpen, AFunctionMovedIntoAnIncludedFileIsShownThereOrNamedWhenIt
                 header.push_back(sourceLines[n - 1]);
                 edited[n - 1] = n == range.first ? include : "";
             }
-            WriteFile(sourcePath, JoinedLines(edited));
-            WriteFile(listingPath, EditedListing(listing, range, include));
+            WriteWholeFile(sourcePath, JoinedLines(edited));
+            WriteWholeFile(listingPath, EditedListing(listing, range, include));
             const std::string headerPath = platform::DirectoryOf(sourcePath) + "/" + name;
             const bool present = std::string(name) == "moved.mcu";
-            if (present) WriteFile(headerPath, JoinedLines(header));
+            if (present) WriteWholeFile(headerPath, JoinedLines(header));
 
             const OpenedProject opened(copy.project, scratch.Root());
             ASSERT_TRUE(opened.Loaded());
@@ -354,10 +342,9 @@ TEST(IncludedCodeOpen, AFunctionMovedIntoAnIncludedFileIsShownThereOrNamedWhenIt
                     EXPECT_EQ(opened.PositionOf(record.first), "") << record.second;
             }
         }
-        WriteFile(sourcePath, source);
-        WriteFile(listingPath, listing);
-    }
-    std::cout << covered << " projects with a function moved, " << skipped
-              << " not opening without a word or without a movable function\n";
+        WriteWholeFile(sourcePath, source);
+        WriteWholeFile(listingPath, listing);
+    });
+    std::cout << covered << " projects with a function moved\n";
     EXPECT_EQ(forms, (std::set<std::string>{".M51", ".MAP"}));
 }

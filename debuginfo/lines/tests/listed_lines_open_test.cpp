@@ -117,23 +117,19 @@ TEST(ListedLinesOpen, AnIfBlockWithALongLeftOutLineIsNoChange) {
     if (KeilProjectFolders().empty()) GTEST_SKIP() << KeilFixturesAbsentMessage();
     TempFolder scratch;
     int covered = 0;
-    for (const ProjectInFolder& copy : OpenableCopies(scratch)) {
-        SCOPED_TRACE(copy.project);
-        std::string sourcePath;
-        std::string listingPath;
-        {
-            const OpenedProject whole(copy.project, scratch.Root());
-            if (!whole.Loaded() || !whole.Messages().empty()) continue;
-            for (const ProjectModule& module : whole.m_loader.m_modules) {
-                if (module.m_kind != ModuleKind::C) continue;
-                const LSTLoader& listing =
-                    *whole.m_loader.m_mapLstLoaders.at(module.m_strModuleName);
-                sourcePath = listing.m_pSourceLoader->m_strPath;
-                listingPath = listing.m_strPath;
-                break;
-            }
+    std::string sourcePath;
+    std::string listingPath;
+    const auto pick = [&](const OpenedProject& whole) {
+        for (const ProjectModule& module : whole.m_loader.m_modules) {
+            if (module.m_kind != ModuleKind::C) continue;
+            const LSTLoader& listing = *whole.m_loader.m_mapLstLoaders.at(module.m_strModuleName);
+            sourcePath = listing.m_pSourceLoader->m_strPath;
+            listingPath = listing.m_strPath;
+            return true;
         }
-        if (sourcePath.empty()) continue;
+        return false;
+    };
+    ForEachQuietCopy(scratch, pick, [&](const ProjectInFolder& copy) {
         const std::string source = ReadWholeFile(sourcePath);
         const std::string listing = ReadWholeFile(listingPath);
         std::vector<std::string> sourceLines = LinesOf(source);
@@ -156,7 +152,7 @@ TEST(ListedLinesOpen, AnIfBlockWithALongLeftOutLineIsNoChange) {
                     std::string::npos)
                 break;
         }
-        if (column == 0 || last == 0) continue;
+        if (column == 0 || last == 0) return;
         ++covered;
         const std::string longLine =
             "int left_out(int first, int second, int third, int fourth, int fifth, int sixth, "
@@ -176,21 +172,21 @@ TEST(ListedLinesOpen, AnIfBlockWithALongLeftOutLineIsNoChange) {
         listingLines.insert(listingLines.begin() + static_cast<long>(last) + 1, listed.begin(),
                             listed.end());
         sourceLines.insert(sourceLines.end(), block.begin(), block.end());
-        std::ofstream(sourcePath, std::ios::binary | std::ios::trunc) << JoinedLines(sourceLines);
-        std::ofstream(listingPath, std::ios::binary | std::ios::trunc) << JoinedLines(listingLines);
+        WriteWholeFile(sourcePath, JoinedLines(sourceLines));
+        WriteWholeFile(listingPath, JoinedLines(listingLines));
         const OpenedProject opened(copy.project, scratch.Root());
         EXPECT_TRUE(opened.Loaded());
         EXPECT_EQ(opened.Messages(), std::vector<std::string>());
         // The check still sees a change inside the block's numbered lines.
         sourceLines.back() = "#endif int changed;";
-        std::ofstream(sourcePath, std::ios::binary | std::ios::trunc) << JoinedLines(sourceLines);
+        WriteWholeFile(sourcePath, JoinedLines(sourceLines));
         const OpenedProject changed(copy.project, scratch.Root());
         ASSERT_EQ(changed.Messages().size(), 1u);
         EXPECT_EQ(ChangedLineIn(changed.Messages()[0], platform::FileNameOf(sourcePath)), first + 3)
             << changed.Messages()[0];
-        std::ofstream(sourcePath, std::ios::binary | std::ios::trunc) << source;
-        std::ofstream(listingPath, std::ios::binary | std::ios::trunc) << listing;
-    }
+        WriteWholeFile(sourcePath, source);
+        WriteWholeFile(listingPath, listing);
+    });
     std::cout << covered << " projects given an #if block\n";
     EXPECT_GT(covered, 0);
 }

@@ -1,33 +1,13 @@
 #include "opened_copies.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 
-#include "path_resolver.h"
-#include "symbol_table.h"
+#include "real_projects.h"
 
 namespace debuginfo_test {
-
-namespace {
-
-constexpr const char* kSymbolTableRule =
-    "====                                    =====   ======  ====    ======  ====";
-constexpr const char* kEmptySymbolTable =
-    "\r\n\r\nNAME                                    CLASS   MSPACE  TYPE    OFFSET  SIZE\r\n"
-    "====                                    =====   ======  ====    ======  ====\r\n\r\n\r\n"
-    "MODULE INFORMATION:   STATIC OVERLAYABLE\r\n";
-
-// A compiler listing (not an assembler's) without the symbol table gets an empty one.
-void AppendEmptySymbolTables(const std::string& folder) {
-    for (const std::string& path : FilesWithExtensions(folder, {".lst"})) {
-        const std::string text = ReadWholeFile(path);
-        if (text.find("C51 COMPILER") > 200 || text.find(kSymbolTableRule) != std::string::npos)
-            continue;
-        std::ofstream(path, std::ios::binary | std::ios::app) << kEmptySymbolTable;
-    }
-}
-
-} // namespace
 
 std::vector<ProjectInFolder> OpenableCopies(const TempFolder& scratch) {
     std::vector<ProjectInFolder> copies;
@@ -37,41 +17,24 @@ std::vector<ProjectInFolder> OpenableCopies(const TempFolder& scratch) {
     for (size_t i = 0; i < folders.size(); ++i) {
         const std::string copy = scratch.Path(
             std::to_string(i) + "-" + std::filesystem::path(folders[i]).filename().string());
-        CopyFolder(folders[i], copy);
-        AppendEmptySymbolTables(copy);
-        for (const std::string& project : FilesWithExtensions(copy, {".uv2"}))
+        for (const std::string& project : CopyFolderWithSymbolTables(folders[i], copy))
             copies.push_back({copy, project});
     }
     return copies;
 }
 
-OpenedProject::OpenedProject(const std::string& project, const std::string& scratchFolder)
-    : m_loader(m_view, m_session) {
-    m_loader.m_strDisassemblerDir = VEXA_BIN_DIR;
-    m_loader.m_strDisassemblyOutput = scratchFolder + "/Corvex.out";
-    m_messages.answers = {platform::MessageAnswer::Ok, platform::MessageAnswer::Ok,
-                          platform::MessageAnswer::Ok, platform::MessageAnswer::Ok,
-                          platform::MessageAnswer::No};
-    m_view.dialogAnswers.push_back(project);
-    m_loader.OnFileOpen();
-}
-
-OpenedProject::~OpenedProject() {
-    m_loader.CloseProject();
-}
-
-bool OpenedProject::Loaded() const {
-    return m_session.loaded && !m_session.hexOnly && m_loader.m_pMapLoader && g_pSymbolTable;
-}
-
-std::string OpenedProject::PositionOf(uint32_t address) const {
-    return g_pSymbolTable ? g_pSymbolTable->GetLineOfAddress(address) : std::string();
-}
-
-const Loader* OpenedProject::Source(const std::string& key) const {
-    for (const auto& source : m_loader.m_listSourceLoaders)
-        if (platform::ToUpperKey(source->m_strName) == key) return source.get();
-    return nullptr;
+void ForEachQuietCopy(const TempFolder& scratch,
+                      const std::function<bool(const OpenedProject& whole)>& pick,
+                      const std::function<void(const ProjectInFolder& copy)>& alter) {
+    for (const ProjectInFolder& copy : OpenableCopies(scratch)) {
+        SCOPED_TRACE(copy.project);
+        bool picked = false;
+        {
+            const OpenedProject whole(copy.project, scratch.Root());
+            picked = whole.Loaded() && whole.Messages().empty() && pick(whole);
+        }
+        if (picked) alter(copy);
+    }
 }
 
 std::vector<std::string> LinesOf(const std::string& text) {

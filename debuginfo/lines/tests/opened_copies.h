@@ -4,14 +4,13 @@
 // opens past that stop), kept open for inspection.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "loaded_model.h"
-#include "loader_fakes.h"
-#include "message_service.h"
-#include "project_loader.h"
+#include "opened_project.h"
 #include "test_support.h"
 
 namespace debuginfo_test {
@@ -20,27 +19,12 @@ namespace debuginfo_test {
 // `scratch`, with every project file of each.
 std::vector<ProjectInFolder> OpenableCopies(const TempFolder& scratch);
 
-// A project opened headless with the real disassembler; closed when it goes.
-// Messages are answered OK, and No to the offer to open the image alone.
-class OpenedProject {
-public:
-    OpenedProject(const std::string& project, const std::string& scratchFolder);
-    ~OpenedProject();
-    OpenedProject(const OpenedProject&) = delete;
-    OpenedProject& operator=(const OpenedProject&) = delete;
-
-    bool Loaded() const;
-    std::vector<std::string> Messages() const { return m_messages.Texts(); }
-    // The position "FILE:LINE" of a code address ("" when none).
-    std::string PositionOf(uint32_t address) const;
-    // The loaded source whose upper-case name is `key`; null when none.
-    const Loader* Source(const std::string& key) const;
-
-    RecordingView m_view;
-    RecordingSession m_session;
-    platform::RecordingMessageService m_messages;
-    CProjectLoader m_loader;
-};
+// Opens each copy (OpenableCopies) and, when it opens whole without a word,
+// asks `pick` whether it holds what the test alters; once it is closed
+// again, `alter` runs on each one picked.
+void ForEachQuietCopy(const TempFolder& scratch,
+                      const std::function<bool(const OpenedProject& whole)>& pick,
+                      const std::function<void(const ProjectInFolder& copy)>& alter);
 
 // The lines of a text as the loaders number them, line ends cut off.
 std::vector<std::string> LinesOf(const std::string& text);

@@ -17,6 +17,7 @@
 #include "loader_fakes.h"
 #include "map_code_segments.h"
 #include "message_service.h"
+#include "opened_project.h"
 #include "project_image.h"
 #include "real_projects.h"
 #include "test_support.h"
@@ -119,31 +120,20 @@ TEST(KeilListings, EveryImageByteIsInOneRowAndTheMapsCodeAndConstantsShowAsTheMa
     CaseTally tally("projects whose listings show every image byte once");
     for (const std::string& folder : folders) {
         const std::string copy = scratch.Path(std::filesystem::path(folder).filename().string());
-        CopyFolder(folder, copy);
-        for (const std::string& project : FilesWithExtensions(copy, {".uv2"})) {
+        for (const std::string& project : CopyFolderWithSymbolTables(folder, copy)) {
             SCOPED_TRACE(project);
-            AppendEmptySymbolTables(project);
-            RecordingView view;
-            RecordingSession session;
-            CProjectLoader loader(view, session);
-            loader.m_strDisassemblerDir = VEXA_BIN_DIR;
-            loader.m_strDisassemblyOutput = scratch.Path("Corvex.out");
             // Questions are answered Yes (another build's image is taken);
             // the offer to open the image alone is only posted.
-            platform::RecordingMessageService messages;
-            view.dialogAnswers.push_back(project);
-            loader.OnFileOpen();
+            const OpenedProject opened(project, scratch.Root(), {});
             const std::string name = project.substr(scratch.Root().size() + 1);
-            if (session.loaded && !session.hexOnly && loader.m_pMapLoader) {
+            if (opened.Loaded()) {
                 tally.Covered();
                 std::printf("%s\n", name.c_str());
-                CheckListings(loader, g_ListingModel);
+                CheckListings(opened.m_loader, g_ListingModel);
             } else {
-                tally.Skipped(name, "does not open: " + (messages.shown.empty()
-                                                             ? std::string("no message")
-                                                             : messages.shown[0].text));
+                const std::vector<std::string> said = opened.Messages();
+                tally.Skipped(name, "does not open: " + (said.empty() ? "no message" : said[0]));
             }
-            loader.CloseProject();
         }
     }
 }

@@ -76,10 +76,6 @@ std::string Range(uint32_t first, uint32_t last) {
     return text;
 }
 
-void Write(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
-
 } // namespace
 
 TEST(ImageCheck, ConstantsPlacedAtAnAddressWithoutAValueAreNoDifference) {
@@ -89,10 +85,8 @@ TEST(ImageCheck, ConstantsPlacedAtAnAddressWithoutAValueAreNoDifference) {
     int copies = 0;
     for (const ProjectInFolder& candidate : ExampleAndRealProjects()) {
         SCOPED_TRACE(candidate.project);
-        ProjectCopy copy{candidate.folder, scratch.Path("copy" + std::to_string(++copies)), ""};
-        CopyFolder(candidate.folder, copy.root);
-        copy.project = copy.Of(candidate.project);
-        AppendEmptySymbolTables(copy.project); // so that every built project opens whole
+        const ProjectCopy copy = ProjectCopy::WithSymbolTables(
+            candidate, scratch.Path("copy" + std::to_string(++copies)));
         const RealProjectFacts facts = ReadRealProjectFacts(copy.project);
         if (!facts.Built() || !facts.imageIsMapsBuild) {
             tally.Skipped(candidate.project, facts.WhyNotWhole());
@@ -119,13 +113,13 @@ TEST(ImageCheck, ConstantsPlacedAtAnAddressWithoutAValueAreNoDifference) {
                            SegmentLine(true, blocks[1], true, "CONST", "?CT?MAIN?1")
                      : SegmentLine(false, blocks[0], true, "", "?CO?MAIN?0") +
                            SegmentLine(false, blocks[1], true, "", "?CO?MAIN?1");
-        Write(map, WithCodeSegments(mapText, constants));
+        WriteWholeFile(map, WithCodeSegments(mapText, constants));
         const LoadedModel taken = copy.Open();
         EXPECT_EQ(taken.messages, before.messages);
         EXPECT_EQ(taken.loaded, before.loaded);
 
         // One byte of such a segment in the image: the rest of it is missing.
-        Write(imagePath, HexRecord(blocks[0], {0x00}) + imageText);
+        WriteWholeFile(imagePath, HexRecord(blocks[0], {0x00}) + imageText);
         const std::string question = "The image " + imagePath + " is not the build the map ";
         LoadedModel asked = copy.Open();
         ASSERT_FALSE(asked.messages.empty());
@@ -136,11 +130,12 @@ TEST(ImageCheck, ConstantsPlacedAtAnAddressWithoutAValueAreNoDifference) {
                   std::string::npos)
             << asked.messages[0];
         EXPECT_FALSE(asked.loaded);
-        Write(imagePath, imageText);
+        WriteWholeFile(imagePath, imageText);
 
         // Constants the linker placed where it chose have their bytes in the image.
-        Write(map, WithCodeSegments(mapText, SegmentLine(extended, blocks[1], false,
-                                                         extended ? "CONST" : "", "?CO?MAIN")));
+        WriteWholeFile(map,
+                       WithCodeSegments(mapText, SegmentLine(extended, blocks[1], false,
+                                                             extended ? "CONST" : "", "?CO?MAIN")));
         asked = copy.Open();
         ASSERT_FALSE(asked.messages.empty());
         EXPECT_EQ(asked.messages[0].rfind(question, 0), 0u) << asked.messages[0];

@@ -76,10 +76,8 @@ TEST(InternalDataOpen, AStackOrIdataPast0x7FIsNamedOnceAndTheProjectStillOpens) 
     int copies = 0;
     for (const ProjectInFolder& candidate : ExampleAndRealProjects()) {
         SCOPED_TRACE(candidate.project);
-        ProjectCopy copy{candidate.folder, scratch.Path("copy" + std::to_string(++copies)), ""};
-        CopyFolder(candidate.folder, copy.root);
-        copy.project = copy.Of(candidate.project);
-        AppendEmptySymbolTables(copy.project); // so that every built project opens whole
+        const ProjectCopy copy = ProjectCopy::WithSymbolTables(
+            candidate, scratch.Path("copy" + std::to_string(++copies)));
         const RealProjectFacts facts = ReadRealProjectFacts(copy.project);
         const LoadedModel whole = copy.Open();
         // Open stops at the question about an image of another build, before

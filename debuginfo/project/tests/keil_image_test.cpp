@@ -15,6 +15,7 @@
 #include "loader_fakes.h"
 #include "map_code_segments.h"
 #include "message_service.h"
+#include "opened_project.h"
 #include "path_resolver.h"
 #include "project_image.h"
 #include "real_projects.h"
@@ -60,20 +61,11 @@ struct OpenResult {
     bool disassembled = false; // Open went on to the image's disassembly
 };
 
-OpenResult Open(const std::string& project, const std::string& output,
+OpenResult Open(const std::string& project, const std::string& scratch,
                 platform::MessageAnswer first = platform::MessageAnswer::Ok) {
-    debuginfo_test::RecordingView view;
-    debuginfo_test::RecordingSession session;
-    CProjectLoader loader(view, session);
-    loader.m_strDisassemblerDir = VEXA_BIN_DIR;
-    loader.m_strDisassemblyOutput = output;
-    platform::RecordingMessageService messages;
-    messages.answers = {first, platform::MessageAnswer::Ok, platform::MessageAnswer::No};
-    view.dialogAnswers.push_back(project);
-    loader.OnFileOpen();
-    OpenResult result{session.loaded, messages.Texts(), !view.Calls("SetCodeMemoryEnd").empty()};
-    loader.CloseProject();
-    return result;
+    const debuginfo_test::OpenedProject opened(
+        project, scratch, {first, platform::MessageAnswer::Ok, platform::MessageAnswer::No});
+    return {opened.m_session.loaded, opened.Messages(), opened.Disassembled()};
 }
 
 } // namespace
@@ -126,7 +118,6 @@ TEST(KeilProjectImages, AMissingImageIsNamedAndOnlyThisBuildsImageTakesItsPlace)
     if (debuginfo_test::KeilProjectFolders().empty())
         GTEST_SKIP() << debuginfo_test::KeilFixturesAbsentMessage();
     debuginfo_test::TempFolder scratch;
-    const std::string output = scratch.Path("Corvex.out");
     debuginfo_test::CaseTally tally("projects whose image is taken away");
     for (const std::string& original : debuginfo_test::RealProjectFiles()) {
         SCOPED_TRACE(original);
@@ -152,7 +143,7 @@ TEST(KeilProjectImages, AMissingImageIsNamedAndOnlyThisBuildsImageTakesItsPlace)
         const std::string named = platform::ResolvePath(projectDir, settings.m_strOutDir) + "/" +
                                   settings.m_strOutName + ".hex";
         const std::string beside = projectDir + "/" + settings.m_strOutName + ".hex";
-        const OpenResult untouched = Open(project, output);
+        const OpenResult untouched = Open(project, scratch.Root());
 
         const std::string right = debuginfo_test::ReadWholeFile(named);
         auto image = std::make_unique<intelhex::Image>();
@@ -160,7 +151,7 @@ TEST(KeilProjectImages, AMissingImageIsNamedAndOnlyThisBuildsImageTakesItsPlace)
         ASSERT_TRUE(intelhex::parseText(right, *image, why)) << why;
         fs::remove(named);
         fs::remove(beside);
-        EXPECT_EQ(Open(project, output).messages,
+        EXPECT_EQ(Open(project, scratch.Root()).messages,
                   (std::vector<std::string>{"Disassembler failed: corvex: " + named +
                                             ": cannot open: No such file or directory\n"
                                             "Stop Project Loading."}));
@@ -172,7 +163,7 @@ TEST(KeilProjectImages, AMissingImageIsNamedAndOnlyThisBuildsImageTakesItsPlace)
         std::ofstream(beside) << debuginfo_test::HexRecord(free, {0x22}) << right;
         char where[8];
         std::snprintf(where, sizeof where, "0x%04X", free);
-        const OpenResult other = Open(project, output);
+        const OpenResult other = Open(project, scratch.Root());
         EXPECT_FALSE(other.loaded);
         ASSERT_EQ(other.messages.size(), 1u);
         const std::string stop =
@@ -183,7 +174,7 @@ TEST(KeilProjectImages, AMissingImageIsNamedAndOnlyThisBuildsImageTakesItsPlace)
                   std::string::npos);
 
         std::ofstream(beside) << right;
-        const OpenResult taken = Open(project, output);
+        const OpenResult taken = Open(project, scratch.Root());
         EXPECT_EQ(taken.loaded, untouched.loaded);
         EXPECT_EQ(taken.messages, untouched.messages);
         tally.Covered();
@@ -235,11 +226,11 @@ TEST(KeilProjectImages, AnotherProjectsImageIsNamedAndTakenOnlyOnYes) {
         const std::string project = copy + "/" + fs::relative(original, folder).string();
         ASSERT_TRUE(ReadProjectFile(project, settings));
         const std::string named = LocateProjectImage(settings).m_strPath;
-        std::ofstream(named, std::ios::binary | std::ios::trunc) << foreign;
+        debuginfo_test::WriteWholeFile(named, foreign);
         char where[16];
         std::snprintf(where, sizeof where, " at 0x%04X", unsigned(first));
         for (auto answer : {platform::MessageAnswer::No, platform::MessageAnswer::Yes}) {
-            const OpenResult opened = Open(project, scratch.Path("Corvex.out"), answer);
+            const OpenResult opened = Open(project, scratch.Root(), answer);
             ASSERT_FALSE(opened.messages.empty());
             const std::string& question = opened.messages[0];
             EXPECT_EQ(question.rfind("The image " + named + " is not the build the map ", 0), 0u)

@@ -16,6 +16,7 @@
 #include "loaded_model.h"
 #include "loader_fakes.h"
 #include "message_service.h"
+#include "opened_project.h"
 #include "path_resolver.h"
 #include "project_messages.h"
 #include "real_projects.h"
@@ -111,7 +112,7 @@ TEST(KeilOpen, EveryProjectOpensOrStopsWithTheMessageOfItsProblem) {
     if (debuginfo_test::KeilProjectFolders().empty())
         GTEST_SKIP() << debuginfo_test::KeilFixturesAbsentMessage();
     debuginfo_test::TempFolder scratch;
-    size_t opened = 0;
+    size_t whole = 0;
     size_t stopped = 0;
     size_t instructions = 0;
     std::vector<std::string> bare;
@@ -120,18 +121,14 @@ TEST(KeilOpen, EveryProjectOpensOrStopsWithTheMessageOfItsProblem) {
         SCOPED_TRACE(project);
         const debuginfo_test::RealProjectFacts facts =
             debuginfo_test::ReadRealProjectFacts(project);
-        debuginfo_test::RecordingView view;
-        debuginfo_test::RecordingSession session;
-        CProjectLoader loader(view, session);
-        loader.m_strDisassemblerDir = VEXA_BIN_DIR;
-        loader.m_strDisassemblyOutput = scratch.Path("Corvex.out");
-        platform::RecordingMessageService messages;
-        messages.answers = {platform::MessageAnswer::Ok, platform::MessageAnswer::Ok,
-                            platform::MessageAnswer::No};
-        view.dialogAnswers.push_back(project);
-        loader.OnFileOpen();
-        const std::vector<std::string> texts = messages.Texts();
-        const bool disassembled = !view.Calls("SetCodeMemoryEnd").empty();
+        const debuginfo_test::OpenedProject opened(project, scratch.Root(),
+                                                   {platform::MessageAnswer::Ok,
+                                                    platform::MessageAnswer::Ok,
+                                                    platform::MessageAnswer::No});
+        const CProjectLoader& loader = opened.m_loader;
+        const debuginfo_test::RecordingSession& session = opened.m_session;
+        const std::vector<std::string> texts = opened.Messages();
+        const bool disassembled = opened.Disassembled();
         tally.Covered();
         if (facts.OpensWhole()) {
             // A source changed after its build is named, once; nothing else is said.
@@ -142,8 +139,7 @@ TEST(KeilOpen, EveryProjectOpensOrStopsWithTheMessageOfItsProblem) {
             EXPECT_FALSE(session.hexOnly);
             EXPECT_FALSE(g_ListingModel.m_asmRows.empty());
             CheckLoadedProject(loader, instructions, bare);
-            ++opened;
-            loader.CloseProject();
+            ++whole;
             continue;
         }
         ++stopped;
@@ -184,10 +180,9 @@ TEST(KeilOpen, EveryProjectOpensOrStopsWithTheMessageOfItsProblem) {
             EXPECT_TRUE(g_IndexTableList.empty());
             EXPECT_TRUE(loader.m_listSourceLoaders.empty());
         }
-        loader.CloseProject();
     }
     EXPECT_TRUE(bare.empty()) << bare.front();
-    std::printf("%zu projects opened (%zu instructions attached), %zu stopped\n", opened,
+    std::printf("%zu projects opened (%zu instructions attached), %zu stopped\n", whole,
                 instructions, stopped);
 }
 
@@ -228,22 +223,16 @@ TEST(KeilOpen, ALinkThatFailedIsNamedWithItsErrorAndNothingOpens) {
         const std::string said = FillFormat(kFailedLinkFormat, {map, error});
         for (const bool withImage : {true, false}) {
             if (!withImage) fs::remove(facts.imagePath);
-            debuginfo_test::RecordingView view;
-            debuginfo_test::RecordingSession session;
-            CProjectLoader loader(view, session);
-            loader.m_strDisassemblerDir = VEXA_BIN_DIR;
-            loader.m_strDisassemblyOutput = scratch.Path("Corvex.out");
-            platform::RecordingMessageService messages;
-            messages.answers = {platform::MessageAnswer::Ok, platform::MessageAnswer::No};
-            view.dialogAnswers.push_back(project);
-            loader.OnFileOpen();
+            const debuginfo_test::OpenedProject opened(
+                project, scratch.Root(),
+                {platform::MessageAnswer::Ok, platform::MessageAnswer::No});
             const std::vector<std::string> expected =
                 !debuginfo_test::ReadRealProjectFacts(project).imagePath.empty()
                     ? std::vector<std::string>{said, kHexOnlyQuestion}
                     : std::vector<std::string>{said};
-            EXPECT_EQ(messages.Texts(), expected);
-            EXPECT_FALSE(session.loaded);
-            EXPECT_TRUE(view.Calls("SetCodeMemoryEnd").empty());
+            EXPECT_EQ(opened.Messages(), expected);
+            EXPECT_FALSE(opened.m_session.loaded);
+            EXPECT_FALSE(opened.Disassembled());
             EXPECT_EQ(g_pSymbolTable, nullptr);
         }
         tally.Covered();
@@ -261,34 +250,19 @@ TEST(KeilOpen, EveryBuiltProjectWithSymbolTablesOpensWhole) {
     debuginfo_test::CaseTally tally("projects opened whole with symbol tables");
     size_t instructions = 0;
     std::vector<std::string> bare;
-    for (const std::string& original : debuginfo_test::RealProjectFiles()) {
-        SCOPED_TRACE(original);
-        const debuginfo_test::RealProjectFacts facts =
-            debuginfo_test::ReadRealProjectFacts(original);
-        if (!facts.Built() || !facts.imageIsMapsBuild || !facts.listingsFound) {
-            tally.Skipped(original, facts.WhyNotWhole());
-            continue;
-        }
-        const std::string project = debuginfo_test::CopyWithSymbolTables(
-            original, scratch.Path("copy" + std::to_string(tally.CoveredCount())));
-        ASSERT_TRUE(debuginfo_test::ReadRealProjectFacts(project).OpensWhole());
+    debuginfo_test::ForEachProjectWholeWithTables(
+        tally, [&](const std::string& original, const debuginfo_test::RealProjectFacts&) {
+            const std::string project = debuginfo_test::CopyWithSymbolTables(
+                original, scratch.Path("copy" + std::to_string(tally.CoveredCount())));
+            ASSERT_TRUE(debuginfo_test::ReadRealProjectFacts(project).OpensWhole());
 
-        debuginfo_test::RecordingView view;
-        debuginfo_test::RecordingSession session;
-        CProjectLoader loader(view, session);
-        loader.m_strDisassemblerDir = VEXA_BIN_DIR;
-        loader.m_strDisassemblyOutput = scratch.Path("Corvex.out");
-        platform::RecordingMessageService messages;
-        view.dialogAnswers.push_back(project);
-        loader.OnFileOpen();
-        std::set<std::string> changed;
-        for (const std::string& text : messages.Texts())
-            EXPECT_TRUE(IsChangedSourceReport(loader, text, changed)) << text;
-        ASSERT_TRUE(session.loaded);
-        EXPECT_FALSE(session.hexOnly);
-        CheckLoadedProject(loader, instructions, bare);
-        loader.CloseProject();
-        tally.Covered();
-    }
+            const debuginfo_test::OpenedProject opened(project, scratch.Root(), {});
+            std::set<std::string> changed;
+            for (const std::string& text : opened.Messages())
+                EXPECT_TRUE(IsChangedSourceReport(opened.m_loader, text, changed)) << text;
+            ASSERT_TRUE(opened.m_session.loaded);
+            EXPECT_FALSE(opened.m_session.hexOnly);
+            CheckLoadedProject(opened.m_loader, instructions, bare);
+        });
     EXPECT_TRUE(bare.empty()) << bare.front();
 }

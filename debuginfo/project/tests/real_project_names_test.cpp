@@ -50,6 +50,30 @@ bool PlantNearName(const std::string& file, const std::string& written, const st
     return true;
 }
 
+// A real project given symbol tables, opened whole from one copy, and a
+// second copy of it to alter.
+struct WholeAndCopy {
+    debuginfo_test::LoadedModel whole;
+    std::string wholeRoot;
+    std::string root;
+    std::string project; // of the second copy
+    // The second copy's file in place of the first's `path`.
+    std::string InCopy(const std::string& path) const {
+        return (fs::path(root) / fs::relative(path, wholeRoot)).string();
+    }
+};
+
+WholeAndCopy OpenWholeAndCopy(const std::string& original,
+                              const debuginfo_test::TempFolder& scratch, const std::string& name) {
+    WholeAndCopy c;
+    c.wholeRoot = scratch.Path("whole-" + name);
+    c.whole = debuginfo_test::OpenAndRead(
+        debuginfo_test::CopyWithSymbolTables(original, c.wholeRoot), scratch.Root());
+    c.root = scratch.Path(name);
+    c.project = debuginfo_test::CopyWithSymbolTables(original, c.root);
+    return c;
+}
+
 } // namespace
 
 // Each built project with its build's image, given symbol tables, opened a
@@ -62,55 +86,42 @@ TEST(RealProjectNames, AFileNamedAsWrittenWinsOverOneThatDiffersInCase) {
     debuginfo_test::TempFolder scratch;
     debuginfo_test::CaseTally tally("projects opened beside files of near names");
     size_t planted = 0;
-    for (const std::string& original : debuginfo_test::RealProjectFiles()) {
-        SCOPED_TRACE(original);
-        const debuginfo_test::RealProjectFacts facts =
-            debuginfo_test::ReadRealProjectFacts(original);
-        if (!facts.Built() || !facts.imageIsMapsBuild || !facts.listingsFound) {
-            tally.Skipped(original, facts.WhyNotWhole());
-            continue;
-        }
-        const std::string number = std::to_string(tally.CoveredCount());
-        const std::string wholeRoot = scratch.Path("whole" + number);
-        const debuginfo_test::LoadedModel whole = debuginfo_test::OpenAndRead(
-            debuginfo_test::CopyWithSymbolTables(original, wholeRoot), scratch.Root());
-        ASSERT_TRUE(whole.loaded);
+    debuginfo_test::ForEachProjectWholeWithTables(
+        tally, [&](const std::string& original, const debuginfo_test::RealProjectFacts& facts) {
+            const WholeAndCopy c =
+                OpenWholeAndCopy(original, scratch, "near" + std::to_string(tally.CoveredCount()));
+            const debuginfo_test::LoadedModel& whole = c.whole;
+            ASSERT_TRUE(whole.loaded);
+            const ProjectSettings& settings = facts.settings;
+            const std::string mapKind = platform::ToUpperKey(platform::ExtensionOf(whole.mapPath));
+            planted += PlantNearName(c.InCopy(whole.mapPath), settings.m_strOutName + mapKind,
+                                     "another build's map\n");
+            planted += PlantNearName(c.InCopy(whole.imagePath), settings.m_strOutName + ".hex",
+                                     "another build's image\n");
+            CFileStruct files;
+            ASSERT_EQ(ReadProjectGroupFiles(original, files), 1);
+            for (const ProjectModule& module : FindProjectModules(settings, files)) {
+                if (!whole.listings.count(module.m_strModuleName)) continue;
+                planted +=
+                    PlantNearName(c.InCopy(whole.listings.at(module.m_strModuleName)),
+                                  module.m_strFileBase + ".lst", "another build's listing\n");
+                planted += PlantNearName(c.InCopy(whole.sourcePaths.at(module.m_strSourceName)),
+                                         platform::FileNameOf(module.m_strSourcePath),
+                                         "another build's source\n");
+            }
 
-        const std::string nearRoot = scratch.Path("near" + number);
-        const std::string project = debuginfo_test::CopyWithSymbolTables(original, nearRoot);
-        auto inCopy = [&](const std::string& path) {
-            return (fs::path(nearRoot) / fs::relative(path, wholeRoot)).string();
-        };
-        const ProjectSettings& settings = facts.settings;
-        const std::string mapKind = platform::ToUpperKey(platform::ExtensionOf(whole.mapPath));
-        planted += PlantNearName(inCopy(whole.mapPath), settings.m_strOutName + mapKind,
-                                 "another build's map\n");
-        planted += PlantNearName(inCopy(whole.imagePath), settings.m_strOutName + ".hex",
-                                 "another build's image\n");
-        CFileStruct files;
-        ASSERT_EQ(ReadProjectGroupFiles(original, files), 1);
-        for (const ProjectModule& module : FindProjectModules(settings, files)) {
-            if (!whole.listings.count(module.m_strModuleName)) continue;
-            planted += PlantNearName(inCopy(whole.listings.at(module.m_strModuleName)),
-                                     module.m_strFileBase + ".lst", "another build's listing\n");
-            planted += PlantNearName(inCopy(whole.sourcePaths.at(module.m_strSourceName)),
-                                     platform::FileNameOf(module.m_strSourcePath),
-                                     "another build's source\n");
-        }
-
-        const debuginfo_test::LoadedModel got =
-            debuginfo_test::OpenAndRead(project, scratch.Root());
-        ASSERT_TRUE(got.loaded) << ::testing::PrintToString(got.messages);
-        debuginfo_test::ExpectSameModel(got, whole);
-        EXPECT_EQ(got.messages.size(), whole.messages.size());
-        EXPECT_EQ(got.mapPath, inCopy(whole.mapPath));
-        EXPECT_EQ(got.imagePath, inCopy(whole.imagePath));
-        for (const auto& [module, listing] : whole.listings)
-            EXPECT_EQ(got.listings.at(module), inCopy(listing));
-        for (const auto& [file, source] : whole.sourcePaths)
-            EXPECT_EQ(got.sourcePaths.at(file), inCopy(source));
-        tally.Covered();
-    }
+            const debuginfo_test::LoadedModel got =
+                debuginfo_test::OpenAndRead(c.project, scratch.Root());
+            ASSERT_TRUE(got.loaded) << ::testing::PrintToString(got.messages);
+            debuginfo_test::ExpectSameModel(got, whole);
+            EXPECT_EQ(got.messages.size(), whole.messages.size());
+            EXPECT_EQ(got.mapPath, c.InCopy(whole.mapPath));
+            EXPECT_EQ(got.imagePath, c.InCopy(whole.imagePath));
+            for (const auto& [module, listing] : whole.listings)
+                EXPECT_EQ(got.listings.at(module), c.InCopy(listing));
+            for (const auto& [file, source] : whole.sourcePaths)
+                EXPECT_EQ(got.sourcePaths.at(file), c.InCopy(source));
+        });
     EXPECT_GT(planted, 0u);
 }
 
@@ -162,90 +173,77 @@ TEST(RealProjectNames, NamesWrittenInGbkFindTheirFilesAndMissingOnesAreNamedInUt
         GTEST_SKIP() << debuginfo_test::KeilFixturesAbsentMessage();
     debuginfo_test::TempFolder scratch;
     debuginfo_test::CaseTally tally("projects written on a Chinese Windows");
-    for (const std::string& original : debuginfo_test::RealProjectFiles()) {
-        SCOPED_TRACE(original);
-        const debuginfo_test::RealProjectFacts facts =
-            debuginfo_test::ReadRealProjectFacts(original);
-        if (!facts.Built() || !facts.imageIsMapsBuild || !facts.listingsFound) {
-            tally.Skipped(original, facts.WhyNotWhole());
-            continue;
-        }
-        const std::string number = std::to_string(tally.CoveredCount());
-        const std::string wholeRoot = scratch.Path("whole" + number);
-        const debuginfo_test::LoadedModel whole = debuginfo_test::OpenAndRead(
-            debuginfo_test::CopyWithSymbolTables(original, wholeRoot), scratch.Root());
-        ASSERT_TRUE(whole.loaded);
-
-        const std::string root = scratch.Path("gbk" + number);
-        const std::string project = debuginfo_test::CopyWithSymbolTables(original, root);
-        auto inCopy = [&](const std::string& path) {
-            return (fs::path(root) / fs::relative(path, wholeRoot)).string();
-        };
-        CFileStruct files;
-        ASSERT_EQ(ReadProjectGroupFiles(original, files), 1);
-        const ProjectSettings& settings = facts.settings;
-        const ProjectModule* renamed = nullptr;
-        const std::vector<ProjectModule> modules = FindProjectModules(settings, files);
-        for (const ProjectModule& module : modules)
-            if (!renamed && module.m_kind == ModuleKind::C &&
-                whole.listings.count(module.m_strModuleName))
-                renamed = &module;
-        ASSERT_NE(renamed, nullptr);
-        const std::string written = platform::FileNameOf(renamed->m_strSourcePath);
-        const std::string source = inCopy(whole.sourcePaths.at(renamed->m_strSourceName));
-        Rename(source, kUtf8 + platform::FileNameOf(source));
-        const std::string listing = inCopy(whole.listings.at(renamed->m_strModuleName));
-        Rename(listing, kUtf8 + platform::FileNameOf(listing));
-        Rename(inCopy(whole.mapPath), kUtf8 + platform::FileNameOf(whole.mapPath));
-        Rename(inCopy(whole.imagePath), kUtf8 + platform::FileNameOf(whole.imagePath));
-        std::string text;
-        for (const debuginfo_test::TextSpan& line :
-             debuginfo_test::SpansOf(debuginfo_test::ReadWholeFile(project))) {
-            std::string edited = line.text;
-            for (const std::string& name : {written, settings.m_strOutName}) {
-                const bool ours = name == written ? edited.find("File ") != std::string::npos
-                                                  : edited.find("OutName") != std::string::npos;
-                for (size_t at = edited.find(name); ours && at != std::string::npos;
-                     at = edited.find(name, at + kGbk.size() + name.size()))
-                    if (at > 0 && std::string("\\<(").find(edited[at - 1]) != std::string::npos)
-                        edited.insert(at, kGbk);
+    debuginfo_test::ForEachProjectWholeWithTables(
+        tally, [&](const std::string& original, const debuginfo_test::RealProjectFacts& facts) {
+            const WholeAndCopy c =
+                OpenWholeAndCopy(original, scratch, "gbk" + std::to_string(tally.CoveredCount()));
+            const debuginfo_test::LoadedModel& whole = c.whole;
+            ASSERT_TRUE(whole.loaded);
+            CFileStruct files;
+            ASSERT_EQ(ReadProjectGroupFiles(original, files), 1);
+            const ProjectSettings& settings = facts.settings;
+            const ProjectModule* renamed = nullptr;
+            const std::vector<ProjectModule> modules = FindProjectModules(settings, files);
+            for (const ProjectModule& module : modules)
+                if (!renamed && module.m_kind == ModuleKind::C &&
+                    whole.listings.count(module.m_strModuleName))
+                    renamed = &module;
+            ASSERT_NE(renamed, nullptr);
+            const std::string written = platform::FileNameOf(renamed->m_strSourcePath);
+            const std::string source = c.InCopy(whole.sourcePaths.at(renamed->m_strSourceName));
+            Rename(source, kUtf8 + platform::FileNameOf(source));
+            const std::string listing = c.InCopy(whole.listings.at(renamed->m_strModuleName));
+            Rename(listing, kUtf8 + platform::FileNameOf(listing));
+            Rename(c.InCopy(whole.mapPath), kUtf8 + platform::FileNameOf(whole.mapPath));
+            Rename(c.InCopy(whole.imagePath), kUtf8 + platform::FileNameOf(whole.imagePath));
+            std::string text;
+            for (const debuginfo_test::TextSpan& line :
+                 debuginfo_test::SpansOf(debuginfo_test::ReadWholeFile(c.project))) {
+                std::string edited = line.text;
+                for (const std::string& name : {written, settings.m_strOutName}) {
+                    const bool ours = name == written ? edited.find("File ") != std::string::npos
+                                                      : edited.find("OutName") != std::string::npos;
+                    for (size_t at = edited.find(name); ours && at != std::string::npos;
+                         at = edited.find(name, at + kGbk.size() + name.size()))
+                        if (at > 0 && std::string("\\<(").find(edited[at - 1]) != std::string::npos)
+                            edited.insert(at, kGbk);
+                }
+                text += edited + "\r\n";
             }
-            text += edited + "\r\n";
-        }
-        std::ofstream(project, std::ios::binary | std::ios::trunc) << text;
+            debuginfo_test::WriteWholeFile(c.project, text);
 
-        const debuginfo_test::LoadedModel got =
-            debuginfo_test::OpenAndRead(project, scratch.Root());
-        ASSERT_TRUE(got.loaded) << ::testing::PrintToString(got.messages);
-        const std::string from = renamed->m_strSourceName;
-        const std::string to = kUtf8 + from;
-        debuginfo_test::ExpectSameModel(got, Renamed(whole, from, to));
-        EXPECT_EQ(got.sourcePaths.at(to), platform::JoinPath(platform::DirectoryOf(source),
-                                                             kUtf8 + platform::FileNameOf(source)));
-        EXPECT_EQ(got.messages.size(), whole.messages.size());
+            const debuginfo_test::LoadedModel got =
+                debuginfo_test::OpenAndRead(c.project, scratch.Root());
+            ASSERT_TRUE(got.loaded) << ::testing::PrintToString(got.messages);
+            const std::string from = renamed->m_strSourceName;
+            const std::string to = kUtf8 + from;
+            debuginfo_test::ExpectSameModel(got, Renamed(whole, from, to));
+            EXPECT_EQ(got.sourcePaths.at(to),
+                      platform::JoinPath(platform::DirectoryOf(source),
+                                         kUtf8 + platform::FileNameOf(source)));
+            EXPECT_EQ(got.messages.size(), whole.messages.size());
 
-        // The source taken away, then the map: each is named where it was
-        // looked for, in UTF-8.
-        fs::remove(platform::JoinPath(platform::DirectoryOf(source),
-                                      kUtf8 + platform::FileNameOf(source)));
-        const std::vector<std::string> noSource =
-            debuginfo_test::OpenAndRead(project, scratch.Root()).messages;
-        ASSERT_FALSE(noSource.empty());
-        EXPECT_EQ(noSource[0],
-                  FillFormat(kCannotFindFileFormat,
-                             {platform::JoinPath(platform::DirectoryOf(source), kUtf8 + written)}));
-        fs::remove(platform::JoinPath(platform::DirectoryOf(inCopy(whole.mapPath)),
-                                      kUtf8 + platform::FileNameOf(whole.mapPath)));
-        const std::vector<std::string> noMap =
-            debuginfo_test::OpenAndRead(project, scratch.Root()).messages;
-        ASSERT_FALSE(noMap.empty());
-        EXPECT_EQ(noMap[0].rfind(std::string(kNoMapText) + "\nNeither ", 0), 0u) << noMap[0];
-        EXPECT_NE(noMap[0].find("/" + kUtf8 + settings.m_strOutName + ".M51 nor "),
-                  std::string::npos)
-            << noMap[0];
-        for (const std::vector<std::string>* messages : {&noSource, &noMap})
-            for (const std::string& message : *messages)
-                EXPECT_TRUE(platform::IsUtf8(message)) << message;
-        tally.Covered();
-    }
+            // The source taken away, then the map: each is named where it was
+            // looked for, in UTF-8.
+            fs::remove(platform::JoinPath(platform::DirectoryOf(source),
+                                          kUtf8 + platform::FileNameOf(source)));
+            const std::vector<std::string> noSource =
+                debuginfo_test::OpenAndRead(c.project, scratch.Root()).messages;
+            ASSERT_FALSE(noSource.empty());
+            EXPECT_EQ(noSource[0], FillFormat(kCannotFindFileFormat,
+                                              {platform::JoinPath(platform::DirectoryOf(source),
+                                                                  kUtf8 + written)}));
+            fs::remove(platform::JoinPath(platform::DirectoryOf(c.InCopy(whole.mapPath)),
+                                          kUtf8 + platform::FileNameOf(whole.mapPath)));
+            const std::vector<std::string> noMap =
+                debuginfo_test::OpenAndRead(c.project, scratch.Root()).messages;
+            ASSERT_FALSE(noMap.empty());
+            EXPECT_EQ(noMap[0].rfind(std::string(kNoMapText) + "\nNeither ", 0), 0u) << noMap[0];
+            EXPECT_NE(noMap[0].find("/" + kUtf8 + settings.m_strOutName + ".M51 nor "),
+                      std::string::npos)
+                << noMap[0];
+            for (const std::vector<std::string>* messages : {&noSource, &noMap})
+                for (const std::string& message : *messages)
+                    EXPECT_TRUE(platform::IsUtf8(message)) << message;
+        });
 }

@@ -78,6 +78,25 @@ protected:
         ExpectSlotsAsOnTheBoard();
     }
 
+    // Over both latencies, a Stop of an endless run that `disturb` (given the
+    // latency) meddled with after the start: the run stops in its loop, the
+    // USB error is said once and the link is back in step.
+    void ExpectStopNamedAsUsbError(const std::function<void(uint32_t latency)>& disturb) {
+        for (uint32_t latency : {0u, 16u}) {
+            SCOPED_TRACE(latency);
+            Board().SetLatency(latency);
+            messages->shown.clear();
+            StartEndlessRun();
+            disturb(latency);
+            ASSERT_EQ(OnDebugStop(), 1);
+            const RunCompletion done = Finish();
+            EXPECT_TRUE(done.stopped);
+            EXPECT_EQ(done.pc, prog::kEndless);
+            EXPECT_EQ(Messages(), Texts{kUsbErrorText});
+            ExpectLinkInStep();
+        }
+    }
+
     // The host's breakpoint slot table holds what the board's slots hold.
     static void ExpectSlotsAsOnTheBoard() {
         for (int slot = 0; slot < kBreakSlotCount; ++slot) {
@@ -533,21 +552,11 @@ TEST_F(LinkRecoveryTest, TwoStrayBytesThatSpellABreakpointAreNoStopThere) {
 TEST_F(LinkRecoveryTest, AStopAnswerInPiecesBehindAStrayByteIsRefused) {
     // A stray byte waits alone; then the stop answer comes with its second
     // byte late, so that the stray and its first byte look like a whole answer.
-    for (uint32_t latency : {0u, 16u}) {
-        SCOPED_TRACE(latency);
-        Board().SetLatency(latency);
-        messages->shown.clear();
-        StartEndlessRun();
+    ExpectStopNamedAsUsbError([](uint32_t latency) {
         Board().StrayByte(0x5A);
         std::this_thread::sleep_for(std::chrono::milliseconds(latency + 20));
         Board().SplitNextAnswer(1, 100);
-        ASSERT_EQ(OnDebugStop(), 1);
-        const RunCompletion done = Finish();
-        EXPECT_TRUE(done.stopped);
-        EXPECT_EQ(done.pc, prog::kEndless);
-        EXPECT_EQ(Messages(), Texts{kUsbErrorText});
-        ExpectLinkInStep();
-    }
+    });
 }
 
 // Two stray bytes come in just before the break byte goes out, and the stop
@@ -555,22 +564,8 @@ TEST_F(LinkRecoveryTest, AStopAnswerInPiecesBehindAStrayByteIsRefused) {
 FT_STATUS StraysBeforeTheBreak(FT_HANDLE handle, LPVOID buffer, DWORD count, LPDWORD written);
 
 TEST_F(LinkRecoveryTest, BytesAfterTheAnswerToABreakMakeItNoStopAnswer) {
-    for (uint32_t latency : {0u, 16u}) {
-        SCOPED_TRACE(latency);
-        Board().SetLatency(latency);
-        messages->shown.clear();
-        {
-            WriteStandIn strays(StraysBeforeTheBreak);
-            g_straysArmed = true;
-            StartEndlessRun();
-            ASSERT_EQ(OnDebugStop(), 1);
-            const RunCompletion done = Finish();
-            EXPECT_TRUE(done.stopped);
-            EXPECT_EQ(done.pc, prog::kEndless);
-        }
-        EXPECT_EQ(Messages(), Texts{kUsbErrorText});
-        ExpectLinkInStep();
-    }
+    WriteStandIn strays(StraysBeforeTheBreak);
+    ExpectStopNamedAsUsbError([](uint32_t) { g_straysArmed = true; });
 }
 
 // Every slot of Clear All: two user breakpoints and both internal slots.
