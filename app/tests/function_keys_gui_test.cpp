@@ -24,9 +24,11 @@
 #include "source_windows.h"
 #include "target_flags.h"
 #include "target_protocol.h"
+#include "wx_command_ids.h"
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
+#include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/timer.h>
@@ -35,6 +37,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 using namespace appgui;
 
