@@ -122,13 +122,16 @@ protected:
     // with the image on the target checked (by a Stepi before the reset).
     // The focus is put into `focus` before the reset, whose message box is
     // closed with Return: the key is pressed where that leaves the focus.
-    std::vector<uint8_t> SentFromReset(wxWindow* focus, const std::function<void()>& run) {
+    std::vector<uint8_t> SentFromReset(wxWindow* focus, const std::function<void()>& run,
+                                       const std::function<void()>& whileBoxUp = nullptr) {
         if (focus) {
             focus->SetFocus();
             guitest::PumpEvents(100);
         }
         Command(cmd::kStepi);
+        boxes.whileUp = whileBoxUp;
         Command(cmd::kBoardReset);
+        boxes.whileUp = nullptr;
         WaitIdle();
         guitest::PumpEvents(300);
         Board().ClearTrace();
@@ -144,6 +147,12 @@ protected:
 } // namespace
 
 TEST_F(FunctionKeys, EachPressRunsItsCommandOnceWhereverTheFocusIs) {
+    // The menu shows F11 beside Step, but as no accelerator of the item.
+    wxMenuItem* step = Frame()->SourceMenu()->FindItem(WxCommandId(cmd::kStep));
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step->GetItemLabel(), "&Step") << "the toolkit shows the key beside the label";
+    EXPECT_EQ(std::unique_ptr<wxAcceleratorEntry>(step->GetAccel()), nullptr);
+
     // The project opens while a dialog has the focus, as it does when the
     // Open dialog closes: its source windows come up in an inactive frame.
     Frame()->AssembleView()->ShownList()->SetFocus();
@@ -185,16 +194,27 @@ TEST_F(FunctionKeys, EachPressRunsItsCommandOnceWhereverTheFocusIs) {
     struct Focus {
         const char* name;
         std::function<wxWindow*()> window;
+        // Done while the Board Reset's message box is up.
+        std::function<void()> whileBoxUp;
     };
     const Focus places[] = {
         {"source window", [] { return wxGetApp().SourceWindows()->Find("main.c")->Editor(); }},
-        {"Assembly pane", [] { return Frame()->AssembleView()->ShownList(); }}};
+        {"Assembly pane", [] { return Frame()->AssembleView()->ShownList(); }},
+        // A source window given the focus while a message box has it, and
+        // then put behind another, as Open does while its dialog closes:
+        // wxWidgets still names a focus the toolkit no longer has.
+        {"behind a message box", [] { return nullptr; },
+         [] {
+             wxGetApp().SourceWindows()->Find("main.c")->Editor()->SetFocus();
+             wxGetApp().SourceWindows()->ActivateView(wxGetApp().SourceWindows()->Find("delay.c"));
+         }}};
     for (const Focus& place : places) {
         for (const Key& key : keys) {
             SCOPED_TRACE(std::string(place.name) + ", F" + std::to_string(key.number));
-            const std::vector<uint8_t> byKey = SentFromReset(place.window(), [&] {
-                ASSERT_TRUE(guitest::PressKeyFromOutside(KeySymOf(key.number), kHoldMs));
-            });
+            const std::vector<uint8_t> byKey = SentFromReset(
+                place.window(),
+                [&] { ASSERT_TRUE(guitest::PressKeyFromOutside(KeySymOf(key.number), kHoldMs)); },
+                place.whileBoxUp);
             const std::vector<uint8_t> byMenu =
                 SentFromReset(nullptr, [&] { Command(key.command); });
             EXPECT_FALSE(byKey.empty());
@@ -209,7 +229,7 @@ TEST_F(FunctionKeys, EachPressRunsItsCommandOnceWhereverTheFocusIs) {
         CSourceWindow* window = wxGetApp().SourceWindows()->Find("main.c");
         wxGetApp().SourceWindows()->ActivateView(window);
         window->Editor()->GotoLine(first.line - 1);
-        place.window()->SetFocus();
+        if (place.window()) place.window()->SetFocus();
         guitest::PumpEvents(100);
         Board().ClearTrace();
         ASSERT_TRUE(guitest::PressKeyFromOutside(XK_F9, kHoldMs));
