@@ -130,6 +130,7 @@ void CAssembleView::Fill(const CListingModel& model) {
 void CAssembleView::ClearAssemblyView() {
     m_srcList->DeleteAllItems();
     m_asmList->DeleteAllItems();
+    NoteCaretFollowed("", -1); // the next project's caret line is followed afresh
     ShowSelectedList();
 }
 
