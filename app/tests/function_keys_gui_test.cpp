@@ -34,6 +34,7 @@
 #include <wx/timer.h>
 
 #include <algorithm>
+#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -101,6 +102,16 @@ std::string Hex(const std::vector<uint8_t>& bytes) {
     for (uint8_t byte : bytes)
         text += wxString::Format("%02X ", byte).ToStdString();
     return text;
+}
+
+// The toolkit's frame window is left without a widget that has the
+// keyboard focus.
+void DropToolkitFocus() {
+    using SetFocus = void (*)(void* window, void* widget);
+    static const auto setFocus =
+        reinterpret_cast<SetFocus>(dlsym(RTLD_DEFAULT, "gtk_window_set_focus"));
+    ASSERT_NE(setFocus, nullptr);
+    setFocus(Frame()->GetHandle(), nullptr);
 }
 
 unsigned long KeySymOf(int functionNumber) {
@@ -198,15 +209,16 @@ TEST_F(FunctionKeys, EachPressRunsItsCommandOnceWhereverTheFocusIs) {
         std::function<void()> whileBoxUp;
     };
     const Focus places[] = {
-        {"source window", [] { return wxGetApp().SourceWindows()->Find("main.c")->Editor(); }},
-        {"Assembly pane", [] { return Frame()->AssembleView()->ShownList(); }},
-        // A source window given the focus while a message box has it, and
-        // then put behind another, as Open does while its dialog closes:
-        // wxWidgets still names a focus the toolkit no longer has.
-        {"behind a message box", [] { return nullptr; },
+        {"source window", [] { return wxGetApp().SourceWindows()->Find("main.c")->Editor(); },
+         nullptr},
+        {"Assembly pane", [] { return Frame()->AssembleView()->ShownList(); }, nullptr},
+        // The focus the Open dialog leaves when it closes: a source window
+        // was given the focus while the dialog had it, and the toolkit has
+        // since taken it from that window without a word to wxWidgets.
+        {"after a dialog", [] { return nullptr; },
          [] {
              wxGetApp().SourceWindows()->Find("main.c")->Editor()->SetFocus();
-             wxGetApp().SourceWindows()->ActivateView(wxGetApp().SourceWindows()->Find("delay.c"));
+             DropToolkitFocus();
          }}};
     for (const Focus& place : places) {
         for (const Key& key : keys) {
