@@ -37,6 +37,18 @@ bool WindowManagerRunning();
 // found on the display.
 bool ResizeFromOutside(wxWindow* window, const wxSize& size);
 
+// Presses and releases the key `keysym` (an X key symbol, such as XK_F11)
+// as the keyboard does: real key events of the X server, delivered to the
+// window with the keyboard focus, the release `holdMs` after the press. The
+// events are pumped meanwhile. False when the server cannot fake keys.
+bool PressKeyFromOutside(unsigned long keysym, int holdMs = 150);
+// The press or the release alone, without pumping events (from a timer
+// while a modal dialog runs its own loop).
+bool FakeKeyFromOutside(unsigned long keysym, bool press);
+// Types `text` (printable Latin-1 characters, "\n" for Return) on the
+// keyboard, with Shift where a character needs it, without pumping events.
+bool TypeTextFromOutside(const std::string& text);
+
 // Starts wxWidgets with `app` as the application (call after
 // InitGoogleTest). Without a display it returns false and sets `result`: the
 // tests are skipped, except under CI, where a missing display is a failure.

@@ -34,6 +34,7 @@ namespace {
 
 const char* const kViewLimitText = "Failed To Add BreakPoint. MAX = 16";
 const char* const kMarginLimitText = "Fail Set Break. MAX Break Number = 16";
+const char* const kNoCodeText = "Line %d of %s has no code: no breakpoint set";
 
 // The session of the windows: the assembly pane takes the new listings
 // before the panes' first fill shows the program counter in them; the Flash
@@ -94,9 +95,13 @@ void CMyQuilletApp::InstallViews() {
             ShowEditorContextMenu(*owner, event.GetPosition());
         });
         AttachValueTips(editor, title);
-        editor->Bind(wxEVT_STC_UPDATEUI, [this, editor](wxStyledTextEvent& event) {
+        editor->Bind(wxEVT_STC_UPDATEUI, [this, title, editor](wxStyledTextEvent& event) {
             event.Skip();
             ShowCaretStatus(*editor);
+            // However the caret came to another line (Go To Line, Find, the
+            // keys), the Assembly pane's selection follows it.
+            if (g_bProjectLoaded && (event.GetUpdated() & wxSTC_UPDATE_SELECTION))
+                FollowCaretInAssembly(ProjectFileOfWindow(title), editor->GetCurrentLine());
         });
         window.Editor()->SetBreakPointToggle([title](CScintillaWnd&, int line) {
             std::string file = ProjectFileOfWindow(title);
@@ -105,9 +110,22 @@ void CMyQuilletApp::InstallViews() {
         });
     });
     // Once the window in front has changed (or the last one has gone).
-    m_sources->SetFrontChanged([this] { CallAfter([this] { ShowFrontCaretStatus(); }); });
-    m_pcDisplay = std::make_unique<PcModelDisplay>(*m_sources, [](uint16_t pc, int mark) {
-        if (g_pAssembleView) g_pAssembleView->ShowPcInAssembly(pc, mark);
+    m_sources->SetFrontChanged([this] {
+        CallAfter([this] {
+            ShowFrontCaretStatus();
+            CSourceWindow* front = m_sources ? m_sources->Active() : nullptr;
+            if (front && g_bProjectLoaded)
+                FollowCaretInAssembly(ProjectFileOfWindow(front->Title()),
+                                      front->Editor()->GetCurrentLine());
+        });
+    });
+    m_pcDisplay = std::make_unique<PcModelDisplay>(*m_sources, [this](uint16_t pc, int mark) {
+        if (!g_pAssembleView) return;
+        g_pAssembleView->ShowPcInAssembly(pc, mark);
+        // The PC's row stands for the caret line the stop has put the caret on.
+        if (CSourceWindow* front = m_sources->Active())
+            NoteCaretFollowed(ProjectFileOfWindow(front->Title()),
+                              front->Editor()->GetCurrentLine());
     });
     m_breakViews = std::make_unique<CEditorBreakpointViews>(*m_sources);
     m_breakViews->asmRowOfAddress = [](uint32_t address) {
@@ -261,10 +279,18 @@ void CMyQuilletApp::ToggleBreakPointInView() {
     if (!window) return;
     std::string file = ProjectFileOfWindow(window->Title());
     if (file == kCantSearch) return;
-    ToggleResult result = ToggleBreakPointAtLine(file, window->Editor()->GetCurrentLine(),
-                                                 ToggleRoad::kSetBreak, kViewLimitText);
-    // A line without code: the assembly pane's selected row takes over.
-    if (result == ToggleResult::kNoCode) m_frame->AssembleView()->OnToggleBreakPoint();
+    const int line = window->Editor()->GetCurrentLine();
+    ToggleResult result = ToggleBreakPointAtLine(file, line, ToggleRoad::kSetBreak, kViewLimitText);
+    if (result != ToggleResult::kNoCode) return;
+    // A line without code: the assembly pane's selected row takes over, the
+    // row that follows the caret line. Where no row follows it, nothing is
+    // toggled.
+    FollowCaretInAssembly(file, line);
+    if (AssemblyRowOfLine(file, line) < 0) {
+        m_frame->SetStatusText(wxString::Format(kNoCodeText, line, window->Title()), 0);
+        return;
+    }
+    m_frame->AssembleView()->OnToggleBreakPoint();
 }
 
 void CMyQuilletApp::RunToCursorLine() {

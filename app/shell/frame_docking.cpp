@@ -59,17 +59,42 @@ bool CFrameDocking::FitRows() {
     wxWindow* frame = GetManagedWindow();
     if (!frame || !GetArtProvider()) return false;
     std::vector<size_t> indexes;
-    const std::vector<DockRow> rows = RowsOf(m_docks, &indexes);
+    std::vector<DockRow> rows = RowsOf(m_docks, &indexes);
+    std::vector<RowKey> keys;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const wxAuiDockInfo& dock = m_docks.Item(indexes[i]);
+        keys.emplace_back(dock.dock_direction, dock.dock_layer, dock.dock_row);
+        auto known = m_thickness.find(keys.back());
+        if (known != m_thickness.end() && known->second.shown == dock.size)
+            rows[i].size = known->second.chosen;
+    }
     const wxSize client = frame->GetClientSize();
     const std::vector<int> sizes = FitDockRows(
         rows, ClientSize{client.x, client.y}, GetArtProvider()->GetMetric(wxAUI_DOCKART_SASH_SIZE));
     bool changed = false;
     for (size_t i = 0; i < rows.size(); ++i) {
-        if (sizes[i] == rows[i].size) continue;
-        m_docks.Item(indexes[i]).size = sizes[i];
+        m_thickness[keys[i]] = RowThickness{rows[i].size, sizes[i]};
+        wxAuiDockInfo& dock = m_docks.Item(indexes[i]);
+        if (dock.size == sizes[i]) continue;
+        dock.size = sizes[i];
         changed = true;
     }
     return changed;
+}
+
+wxString CFrameDocking::SaveChosenPerspective() {
+    std::vector<std::pair<wxAuiDockInfo*, int>> shown;
+    for (size_t i = 0; i < m_docks.GetCount(); ++i) {
+        wxAuiDockInfo& dock = m_docks.Item(i);
+        auto known = m_thickness.find(RowKey(dock.dock_direction, dock.dock_layer, dock.dock_row));
+        if (known == m_thickness.end() || known->second.shown != dock.size) continue;
+        shown.emplace_back(&dock, dock.size);
+        dock.size = known->second.chosen;
+    }
+    const wxString layout = SavePerspective();
+    for (auto& [dock, size] : shown)
+        dock->size = size;
+    return layout;
 }
 
 wxSize CFrameDocking::LeastClientSize() const {

@@ -1,6 +1,7 @@
 #include "frame_layout.h"
 
 #include "command_ids.h"
+#include "command_rules.h"
 
 #include <algorithm>
 
@@ -71,6 +72,17 @@ const std::vector<MenuSpec>& SourceMenuBar() {
           {cmd::kBackgroundColor, "&Background Color"}}},
         kHelpMenu};
     return menus;
+}
+
+int FunctionKeyOfLabel(const std::string& label) {
+    const size_t tab = label.find('\t');
+    if (tab == std::string::npos || label.compare(tab + 1, 1, "F") != 0) return 0;
+    const std::string number = label.substr(tab + 2);
+    if (number.empty() || number.size() > 2 ||
+        number.find_first_not_of("0123456789") != std::string::npos)
+        return 0;
+    const int functionNumber = std::stoi(number);
+    return IsDebugFunctionKey(functionNumber) ? functionNumber : 0;
 }
 
 const ToolBarSpec& SubToolBar() {

@@ -3,6 +3,7 @@
 // windows from them.
 #pragma once
 
+#include <string>
 #include <vector>
 
 // One menu entry; id 0 is a separator.
@@ -19,6 +20,9 @@ struct MenuSpec {
 const std::vector<MenuSpec>& StartMenuBar();
 // Menu 130, shown while a source window is open.
 const std::vector<MenuSpec>& SourceMenuBar();
+// The function key (2 to 12) a menu label names after its tab ("&Step\tF11"
+// gives 11); 0 when it names none of the debugger's function keys.
+int FunctionKeyOfLabel(const std::string& label);
 
 // One toolbar button; id 0 is a separator. `icon` names its picture in
 // res/icons/ (without ".svg").

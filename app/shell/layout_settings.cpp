@@ -2,6 +2,7 @@
 
 #include "app_settings.h"
 #include "docking_layout.h"
+#include "frame_docking.h"
 
 #include <wx/aui/framemanager.h>
 
@@ -21,8 +22,8 @@ LayoutStateBits UserStateBits() {
 
 } // namespace
 
-void SaveDockingLayout(wxAuiManager& aui) {
-    WriteDockingLayout(aui.SavePerspective().ToStdString(wxConvUTF8));
+void SaveDockingLayout(CFrameDocking& aui) {
+    WriteDockingLayout(aui.SaveChosenPerspective().ToStdString(wxConvUTF8));
 }
 
 void RestoreDockingLayout(wxAuiManager& aui, const std::vector<wxString>& alwaysShown) {

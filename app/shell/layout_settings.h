@@ -8,8 +8,10 @@
 
 class wxAuiManager;
 
-// Stores the layout `aui` has now.
-void SaveDockingLayout(wxAuiManager& aui);
+class CFrameDocking;
+
+// Stores the layout `aui` has now, with the rows at their chosen thickness.
+void SaveDockingLayout(CFrameDocking& aui);
 
 // Gives `aui` the stored layout when it fits the frame's panes (see
 // IsRestorableLayout); otherwise, or when none is stored, the layout stays

@@ -16,6 +16,7 @@
 #include "status_gauge.h"
 #include "target_flags.h"
 #include "tool_icons.h"
+#include "toolkit_calls.h"
 #include "variable_panes.h"
 #include "wx_command_ids.h"
 
@@ -60,6 +61,23 @@ wxItemKind KindOf(int command) {
     return PaneForToggle(command) >= 0 ? wxITEM_CHECK : wxITEM_NORMAL;
 }
 
+// A label naming a function key ("&Step\tF11") shows the key but registers
+// no accelerator: the key acts on its release, through the key filter, and a
+// press reaching the item as well would run the command twice.
+void AppendMenuEntry(wxMenu* menu, const MenuEntry& entry) {
+    const std::string label = entry.label;
+    const int functionNumber = FunctionKeyOfLabel(label);
+    if (functionNumber == 0) {
+        menu->Append(WxCommandId(entry.id), label, wxEmptyString, KindOf(entry.id));
+        return;
+    }
+    const std::string text = label.substr(0, label.find('\t'));
+    wxMenuItem* item = menu->Append(WxCommandId(entry.id), text, wxEmptyString, KindOf(entry.id));
+    // Where the key cannot be shown beside the label, it is written after it.
+    if (!ShowKeyBesideMenuLabel(item, functionNumber))
+        item->SetItemLabel(text + "    F" + std::to_string(functionNumber));
+}
+
 wxMenuBar* BuildMenuBar(const std::vector<MenuSpec>& menus) {
     auto* bar = new wxMenuBar;
     for (const MenuSpec& spec : menus) {
@@ -68,7 +86,7 @@ wxMenuBar* BuildMenuBar(const std::vector<MenuSpec>& menus) {
             if (entry.id == 0)
                 menu->AppendSeparator();
             else
-                menu->Append(WxCommandId(entry.id), entry.label, wxEmptyString, KindOf(entry.id));
+                AppendMenuEntry(menu, entry);
         }
         bar->Append(menu, spec.title);
     }
@@ -422,11 +440,15 @@ void CMainFrame::OnIdle(wxIdleEvent& event) {
         m_runningShown = running;
         SetStatusText(running ? kRunningText : "", 0);
     }
-    if (IsActive() && !wxWindow::FindFocus()) {
-        wxWindow* target = m_sourceBook->GetPageCount() > 0 ? m_sourceBook->GetCurrentPage()
-                                                            : m_assembleView->ShownList();
-        if (target && target->IsShownOnScreen()) target->SetFocus();
-    }
+    // The focus is given again where it is lost, and where the toolkit lost
+    // it while wxWidgets still names a window (a focus asked for while a
+    // modal dialog was up): to that window when it is the frame's and shown.
+    if (!IsActive() || (wxWindow::FindFocus() && !ToolkitFocusLost(this))) return;
+    wxWindow* target = wxWindow::FindFocus();
+    if (!target || wxGetTopLevelParent(target) != this || !target->IsShownOnScreen())
+        target = m_sourceBook->GetPageCount() > 0 ? m_sourceBook->GetCurrentPage()
+                                                  : m_assembleView->ShownList();
+    if (target && target->IsShownOnScreen()) target->SetFocus();
 }
 
 void CMainFrame::OnClose(wxCloseEvent& event) {

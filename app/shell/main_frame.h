@@ -95,8 +95,9 @@ private:
 
     void OnClose(wxCloseEvent& event);
     // Shows "Running" while a worker owns the target, and puts the focus back
-    // into the frame when it was lost (its window was closed), so that the
-    // function keys always reach it.
+    // into the frame when it was lost (its window was closed, or a modal
+    // dialog left the toolkit without one), so that the function keys always
+    // reach it.
     void OnIdle(wxIdleEvent& event);
     void OnWindowToggle(wxCommandEvent& event);
     // A Window-menu item and its Sub ToolBar button carry the check mark

@@ -310,9 +310,10 @@ TEST_F(AppDebugging, WorkspaceAndAssemblyPaneFollowTheUser) {
     assembly->OnToggleView();
     EXPECT_EQ(assembly->ShownList(), assembly->SourceList());
     EXPECT_EQ(assembly->SourceList()->GetSelectedItem(), entry->m_nSrcRow);
-    // A caret line beyond the file selects nothing and reads nothing.
+    // A caret line beyond the file reads nothing and leaves no row selected.
     SyncAssemblyToCaret("MAIN.C", 100000);
-    EXPECT_EQ(assembly->SourceList()->GetSelectedItem(), entry->m_nSrcRow);
+    EXPECT_EQ(assembly->SourceList()->GetSelectedItem(), -1);
+    SyncAssemblyToCaret("MAIN.C", call.line);
 
     // The pane's breakpoint toggle at the selected row marks the source line.
     assembly->OnToggleBreakPoint();

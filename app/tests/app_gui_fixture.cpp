@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace appgui {
 
@@ -108,6 +110,30 @@ std::vector<std::string> RealProjectFiles() {
     }
     std::sort(projects.begin(), projects.end());
     return projects;
+}
+
+std::string CopyWithSymbolTables(const std::string& project, const std::string& scratch) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(project).parent_path();
+    const fs::path copy = fs::path(scratch) / folder.filename();
+    fs::remove_all(copy);
+    fs::copy(folder, copy, fs::copy_options::recursive);
+    for (const auto& entry : fs::recursive_directory_iterator(copy)) {
+        std::string extension = entry.path().extension().string();
+        std::transform(extension.begin(), extension.end(), extension.begin(),
+                       [](unsigned char c) { return char(std::tolower(c)); });
+        if (!entry.is_regular_file() || extension != ".lst") continue;
+        std::ifstream listing(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(listing)),
+                               std::istreambuf_iterator<char>());
+        if (text.find("NAME                                    CLASS") != std::string::npos)
+            continue;
+        std::ofstream(entry.path(), std::ios::app)
+            << "\nNAME                                    CLASS   MSPACE  TYPE    OFFSET  SIZE\n"
+            << "====                                    =====   ======  ====    ======  ====\n\n\n"
+            << "MODULE INFORMATION:   STATIC OVERLAYABLE\n";
+    }
+    return (copy / fs::path(project).filename()).string();
 }
 
 void EditPc(uint16_t pc) {

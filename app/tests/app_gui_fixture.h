@@ -51,6 +51,11 @@ SourcePosition LineInMain(const std::string& path, const std::string& statement 
 // Every project file (".Uv2", any case) below the folder of real projects,
 // in path order; empty when the folder is absent.
 std::vector<std::string> RealProjectFiles();
+// A copy of the folder of `project` in `scratch`, each compiler listing
+// given the empty symbol table that the listing option would have written,
+// so that a project built without that option opens with its source lines.
+// The path of the copied project file.
+std::string CopyWithSymbolTables(const std::string& project, const std::string& scratch);
 // "PC $" in the Register pane set to `pc`, as the user types it.
 void EditPc(uint16_t pc);
 

@@ -23,6 +23,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -152,6 +153,71 @@ TEST(WindowManager, TheWindowShrunkTo640By480KeepsEveryPaneApartAndTheToolkitQui
     ExpectNoPaneCoversAnother(frame, "at its least size");
     guitest::SaveScreenshot(frame, "window_manager_least_size");
     EXPECT_EQ(ToolkitWarnings(), std::vector<std::string>{});
+}
+
+// The thickness of each docked row of panes the frame shows, by pane: the
+// width of a pane at the side, the height of one at the bottom.
+std::map<std::string, int> RowThickness(CMainFrame* frame) {
+    std::map<std::string, int> thickness;
+    wxAuiPaneInfoArray& all = frame->Aui().GetAllPanes();
+    for (size_t i = 0; i < all.GetCount(); ++i) {
+        const wxAuiPaneInfo& info = all.Item(i);
+        if (!info.IsShown() || !info.window || info.IsToolbar() || info.IsFloating() ||
+            info.dock_direction == wxAUI_DOCK_CENTER || !info.window->IsShownOnScreen())
+            continue;
+        const wxSize size = info.window->GetSize();
+        const bool side =
+            info.dock_direction == wxAUI_DOCK_LEFT || info.dock_direction == wxAUI_DOCK_RIGHT;
+        thickness[info.caption.ToStdString()] = side ? size.x : size.y;
+    }
+    return thickness;
+}
+
+// The user shrinks the window to 640 by 480 and makes it big again: every
+// row of panes comes back as thick as it was, also at the next start, so the
+// stored layout holds those thicknesses and not the ones shown while the
+// window was small.
+TEST(GrowingBack, TheWindowGrownAgainGivesEveryPaneItsSizeBackAndStoresIt) {
+    ASSERT_TRUE(guitest::WindowManagerRunning()) << "run under a window manager";
+    ASSERT_GT(wxDisplay(0u).GetGeometry().GetWidth(), 1000) << "run on a large screen";
+    CMainFrame* frame = wxGetApp().Frame();
+    ASSERT_NE(frame, nullptr);
+    guitest::PumpEvents(500);
+    OpenExampleProject(frame);
+    ASSERT_TRUE(g_bProjectLoaded);
+    const wxSize start = frame->GetSize();
+    const std::map<std::string, int> before = RowThickness(frame);
+    ASSERT_EQ(before.size(), 4u) << "WorkSpace, Register, Assembly and the tab group";
+    guitest::SaveScreenshot(frame, "growing_back_before");
+
+    ASSERT_TRUE(guitest::ResizeFromOutside(frame, kSmallScreen));
+    guitest::PumpEvents(800);
+    ExpectNoPaneCoversAnother(frame, "shrunk to 640 by 480");
+    for (const auto& [pane, thickness] : RowThickness(frame))
+        EXPECT_LT(thickness, before.at(pane)) << pane << " gives way while the window is small";
+    guitest::SaveScreenshot(frame, "growing_back_small");
+    // The window manager's border is outside the size asked for.
+    const wxSize border = frame->GetSize() - kSmallScreen;
+    ASSERT_TRUE(guitest::ResizeFromOutside(frame, start - border));
+    guitest::PumpEvents(800);
+    ASSERT_EQ(frame->GetSize(), start);
+    EXPECT_EQ(RowThickness(frame), before) << "grown back";
+    guitest::SaveScreenshot(frame, "growing_back_grown");
+
+    // Shrunk once more and closed small: the next start shows the rows as
+    // thick as before all the same.
+    ASSERT_TRUE(guitest::ResizeFromOutside(frame, kSmallScreen));
+    guitest::PumpEvents(800);
+    frame->Close(true);
+    guitest::PumpEvents(500);
+    ASSERT_EQ(wxGetApp().Frame(), nullptr);
+    wxGetApp().CreateMainFrame();
+    guitest::PumpEvents(1000);
+    frame = wxGetApp().Frame();
+    ASSERT_NE(frame, nullptr);
+    OpenExampleProject(frame);
+    EXPECT_EQ(RowThickness(frame), before) << "after a restart";
+    guitest::SaveScreenshot(frame, "growing_back_restarted");
 }
 
 int main(int argc, char** argv) {

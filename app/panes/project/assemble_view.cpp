@@ -159,6 +159,7 @@ void CAssembleView::Fill(const CListingModel& model) {
 void CAssembleView::ClearAssemblyView() {
     m_srcList->DeleteAllItems();
     m_asmList->DeleteAllItems();
+    NoteCaretFollowed("", -1); // the next project's caret line is followed afresh
     ShowSelectedList();
 }
 
@@ -241,21 +242,52 @@ void CAssembleView::OnToggleBreakPoint() {
     toggleInSource(position.substr(0, colon), std::atoi(position.c_str() + colon + 1), address);
 }
 
-void SyncAssemblyToCaret(const std::string& file, int caretLine) {
-    if (file == kCantSearch) return;
-    g_nEditorLine = caretLine - 1;
-    if (!g_pAssembleView) return;
+namespace {
+
+// The caret line the shown list's selection last followed.
+std::string g_followedFile;
+int g_followedLine = -1;
+
+} // namespace
+
+int AssemblyRowOfLine(const std::string& file, int caretLine) {
+    if (!g_pAssembleView || caretLine < 1) return -1;
     for (const CIndexTable& table : g_IndexTableList) {
         if (table.m_strFileName != file) continue;
         const IndexEntry* entry = table.Entry(static_cast<uint32_t>(caretLine));
-        if (!entry) return;
-        CHTMLListCtrl* list = g_pAssembleView->ShownList();
-        int row = g_bAsmOnly ? entry->m_nAsmRow : entry->m_nSrcRow;
-        if (row < 0 || row >= list->GetItemCount()) return;
-        list->SetSelectedItem(row);
-        list->EnsureVisible(row);
+        if (!entry) return -1;
+        const int row = g_bAsmOnly ? entry->m_nAsmRow : entry->m_nSrcRow;
+        return row < g_pAssembleView->ShownList()->GetItemCount() ? row : -1;
+    }
+    return -1;
+}
+
+void SyncAssemblyToCaret(const std::string& file, int caretLine) {
+    if (file == kCantSearch) return;
+    g_nEditorLine = caretLine - 1;
+    NoteCaretFollowed(file, caretLine);
+    if (!g_pAssembleView) return;
+    CHTMLListCtrl* list = g_pAssembleView->ShownList();
+    const int row = AssemblyRowOfLine(file, caretLine);
+    if (row < 0) {
+        if (list->GetSelectedItem() < 0) return;
+        list->SetSelectedItem(-1);
         list->Refresh(false);
         list->SendSelChangeNotify();
         return;
     }
+    list->SetSelectedItem(row);
+    list->EnsureVisible(row);
+    list->Refresh(false);
+    list->SendSelChangeNotify();
+}
+
+void FollowCaretInAssembly(const std::string& file, int caretLine) {
+    if (file == g_followedFile && caretLine == g_followedLine) return;
+    SyncAssemblyToCaret(file, caretLine);
+}
+
+void NoteCaretFollowed(const std::string& file, int caretLine) {
+    g_followedFile = file;
+    g_followedLine = caretLine;
 }

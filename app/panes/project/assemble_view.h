@@ -73,6 +73,19 @@ extern CAssembleView* g_pAssembleView;
 // when the user clicks or types in it.
 extern int g_nEditorLine;
 
-// The caret line of `file`'s window moved: its rows are selected in the
-// shown list (a line beyond the file as loaded selects nothing).
+// The caret line of `file`'s window moved: its row is selected in the shown
+// list; a line without a row (no code of its own nor below it, beyond the
+// file as loaded, a file without listing) leaves no row selected, so that
+// nothing acts on a row of another line.
 void SyncAssemblyToCaret(const std::string& file, int caretLine);
+// The same, only when the caret is on another line than the one the shown
+// list last followed: a selection made since (the PC's row after a stop, a
+// row the user clicked) stays while the caret stays on its line.
+void FollowCaretInAssembly(const std::string& file, int caretLine);
+// The caret of `file`'s window is on `caretLine` and the shown list's
+// selection is already what it should be there (the PC's row).
+void NoteCaretFollowed(const std::string& file, int caretLine);
+// The shown list's row of `caretLine` of `file`: the line's first
+// instruction, or for a line without code that of the code below it; -1
+// when there is none.
+int AssemblyRowOfLine(const std::string& file, int caretLine);

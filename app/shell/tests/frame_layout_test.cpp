@@ -1,4 +1,5 @@
 #include "command_ids.h"
+#include "command_rules.h"
 #include "frame_layout.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,42 @@ TEST(FrameLayout, SourceMenuHasTheDebuggersSixMenus) {
                                                cmd::kClearBreak, cmd::kClearAllBreaks}));
     EXPECT_STREQ(menus[1].entries[5].label, "&Next\tF10");
     EXPECT_EQ(menus[3].entries.size(), 11u);
+}
+
+// A key shown in a menu label is the key whose release runs that entry's
+// command (Stop's F6 acts while the target runs, Clear Break shows F9, which toggles as Set Break
+// does); the Ctrl keys of Open, Close, Find and Go To are no function keys.
+TEST(FrameLayout, EveryFunctionKeyInAMenuRunsThatEntrysCommand) {
+    DebugState stopped;
+    stopped.loaded = true;
+    std::set<int> shown;
+    for (const auto* bar : {&StartMenuBar(), &SourceMenuBar()})
+        for (const MenuSpec& menu : *bar)
+            for (const MenuEntry& entry : menu.entries) {
+                const int key = FunctionKeyOfLabel(entry.label);
+                const std::string label = entry.label;
+                if (key == 0) {
+                    EXPECT_TRUE(label.find("\tF") == std::string::npos) << label;
+                    continue;
+                }
+                shown.insert(key);
+                if (entry.id == cmd::kStop) { // acts while the target runs
+                    DebugState running = stopped;
+                    running.busy = true;
+                    EXPECT_EQ(key, 6);
+                    EXPECT_EQ(FunctionKeyRelease(key, running).action, KeyAction::Stop);
+                    continue;
+                }
+                const KeyResult result = FunctionKeyRelease(key, stopped);
+                ASSERT_EQ(result.action, KeyAction::Command) << label;
+                EXPECT_EQ(result.command,
+                          entry.id == cmd::kClearBreak ? int(cmd::kSetBreak) : entry.id)
+                    << label;
+            }
+    EXPECT_EQ(shown, (std::set<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+    EXPECT_EQ(FunctionKeyOfLabel("Help\tF1"), 0);
+    EXPECT_EQ(FunctionKeyOfLabel("&Find\tCtrl+F"), 0);
+    EXPECT_EQ(FunctionKeyOfLabel("&Run To Cursor Line"), 0);
 }
 
 TEST(FrameLayout, EveryWindowMenuEntryTogglesItsPane) {
