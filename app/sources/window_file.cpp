@@ -5,12 +5,22 @@
 #include <algorithm>
 #include <cctype>
 
-std::string ProjectFileOfWindow(const std::string& title) {
-    size_t blank = title.find_last_of(' ');
-    std::string word = blank == std::string::npos ? title : title.substr(blank + 1);
+namespace {
+
+std::string ProjectFileNamed(const std::string& word) {
     std::string name = RemoveFileExtension(word);
     // The project's list holds its names in upper case.
     std::transform(name.begin(), name.end(), name.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return FindProjectFile(name);
+}
+
+} // namespace
+
+std::string ProjectFileOfWindow(const std::string& title) {
+    // A file's name may hold blanks ("delay .c").
+    const std::string whole = ProjectFileNamed(title);
+    const size_t blank = title.find_last_of(' ');
+    if (whole != kCantSearch || blank == std::string::npos) return whole;
+    return ProjectFileNamed(title.substr(blank + 1));
 }
