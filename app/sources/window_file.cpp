@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cctype>
 
-std::string ProjectFileOfWindow(const std::string& title) {
-    size_t blank = title.find_last_of(' ');
-    std::string word = blank == std::string::npos ? title : title.substr(blank + 1);
+namespace {
+
+std::string ProjectFileNamed(std::string word) {
     // The project's list holds its names in upper case.
     std::transform(word.begin(), word.end(), word.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
@@ -18,4 +18,14 @@ std::string ProjectFileOfWindow(const std::string& title) {
         if (std::find(files.begin(), files.end(), word) != files.end()) return word;
     }
     return FindProjectFile(RemoveFileExtension(word));
+}
+
+} // namespace
+
+std::string ProjectFileOfWindow(const std::string& title) {
+    // A file's name may hold blanks ("delay .c").
+    const std::string whole = ProjectFileNamed(title);
+    const size_t blank = title.find_last_of(' ');
+    if (whole != kCantSearch || blank == std::string::npos) return whole;
+    return ProjectFileNamed(title.substr(blank + 1));
 }

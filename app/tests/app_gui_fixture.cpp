@@ -101,8 +101,11 @@ std::vector<std::string> RealProjectFiles() {
     namespace fs = std::filesystem;
     std::vector<std::string> projects;
     std::error_code error;
-    for (fs::recursive_directory_iterator it(VEXA_KEIL_FIXTURES, error), end; !error && it != end;
-         it.increment(error)) {
+    // A project folder may be a link to one elsewhere.
+    for (fs::recursive_directory_iterator
+             it(VEXA_KEIL_FIXTURES, fs::directory_options::follow_directory_symlink, error),
+         end;
+         !error && it != end; it.increment(error)) {
         std::string extension = it->path().extension().string();
         std::transform(extension.begin(), extension.end(), extension.begin(),
                        [](unsigned char c) { return char(std::tolower(c)); });

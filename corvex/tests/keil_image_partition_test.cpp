@@ -22,7 +22,9 @@ std::vector<fs::path> imagesBelow(const fs::path& root) {
     std::vector<fs::path> images;
     std::error_code error;
     if (!fs::is_directory(root, error)) return images;
-    for (const auto& entry : fs::recursive_directory_iterator(root, error)) {
+    // A project folder may be a link to one elsewhere.
+    for (const auto& entry : fs::recursive_directory_iterator(
+             root, fs::directory_options::follow_directory_symlink, error)) {
         std::string extension = entry.path().extension().string();
         std::transform(extension.begin(), extension.end(), extension.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });

@@ -1,6 +1,11 @@
 #include "code_lines.h"
+#include "path_resolver.h"
+#include "project_file.h"
+#include "project_modules.h"
 #include "project_paths.h"
+#include "real_projects.h"
 #include "run_lookups.h"
+#include "test_support.h"
 #include "window_file.h"
 
 #include <gtest/gtest.h>
@@ -63,4 +68,37 @@ TEST(WindowFile, FindsTheProjectFileWithoutRegardToCase) {
     EXPECT_EQ(ProjectFileOfWindow("Key.c"), "KEY.C");
     g_pProjectFileList = nullptr;
     EXPECT_EQ(ProjectFileOfWindow("main.c"), kCantSearch);
+}
+
+// A window shows a source under the name of its file on the disk; each one of
+// every real project is found in the project's list under the name Open
+// gives it, blanks in the name and all.
+TEST(WindowFile, EverySourceOfARealProjectIsFoundByItsWindowsTitle) {
+    if (debuginfo_test::KeilProjectFolders().empty())
+        GTEST_SKIP() << debuginfo_test::KeilFixturesAbsentMessage();
+    debuginfo_test::CaseTally tally("sources found by their window's title");
+    for (const std::string& project : debuginfo_test::RealProjectFiles()) {
+        ProjectSettings settings;
+        CFileStruct files;
+        if (!ReadProjectFile(project, settings) || !ReadProjectGroupFiles(project, files)) {
+            tally.Skipped(project, "its project file cannot be read");
+            continue;
+        }
+        const std::vector<ProjectModule> modules = FindProjectModules(settings, files);
+        CProjectFileList list;
+        for (const ProjectModule& module : modules)
+            list.m_listFiles.push_back(module.m_strSourceName);
+        g_pProjectFileList = &list;
+        for (const ProjectModule& module : modules) {
+            const std::string title =
+                module.m_strFileBase + platform::ExtensionOf(module.m_strSourcePath);
+            EXPECT_EQ(ProjectFileOfWindow(title), module.m_strSourceName)
+                << project << ": " << title;
+        }
+        g_pProjectFileList = nullptr;
+        if (modules.empty())
+            tally.Skipped(project, "its groups name no source");
+        else
+            tally.Covered();
+    }
 }

@@ -8,6 +8,7 @@
 
 #include "listing_reader.h"
 #include "loaded_model.h"
+#include "real_projects.h"
 #include "test_support.h"
 
 using namespace debuginfo_test;
@@ -51,9 +52,13 @@ TableLine ChooseTableLine(const LoadedModel& whole) {
 } // namespace
 
 TEST(DamagedListingOpen, AListingCutInItsSymbolTableOrWithASizePast64KBSaysSo) {
-    ForEveryProjectThatOpens([](const LoadedModel& whole, const FreshCopy& fresh) {
+    CaseTally tally("listings damaged in their symbol table");
+    ForEveryProjectThatOpens([&](const LoadedModel& whole, const FreshCopy& fresh) {
         const TableLine chosen = ChooseTableLine(whole);
-        ASSERT_FALSE(chosen.listing.empty()) << "no listing with a symbol table";
+        // A table may be empty, or size no global symbol of the map.
+        if (chosen.listing.empty())
+            return tally.Skipped(whole.mapPath, "no table line sizes a global data symbol");
+        tally.Covered();
         const ProjectCopy copy = fresh();
         const std::string listing = copy.Of(chosen.listing);
         const std::string text = ReadWholeFile(listing);

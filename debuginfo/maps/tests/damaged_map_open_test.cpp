@@ -10,6 +10,7 @@
 
 #include "line_records.h"
 #include "loaded_model.h"
+#include "real_projects.h"
 #include "symbol_records.h"
 #include "test_support.h"
 
@@ -177,11 +178,14 @@ SegmentDamage ChooseSegment(const LoadedModel& whole, const std::string& mapText
 } // namespace
 
 TEST(DamagedMapOpen, ACodeSegmentWithADamagedNumberIsLeftOutWithItsLocals) {
-    ForEveryProjectThatOpens([](const LoadedModel& whole, const FreshCopy& fresh) {
+    CaseTally tally("maps damaged in a code segment line");
+    ForEveryProjectThatOpens([&](const LoadedModel& whole, const FreshCopy& fresh) {
+        const SegmentDamage damage = ChooseSegment(whole, ReadWholeFile(whole.mapPath));
+        if (damage.function.empty())
+            return tally.Skipped(whole.mapPath, "no function with locals has its own segment");
+        tally.Covered();
         const ProjectCopy copy = fresh();
         const std::string map = copy.Of(whole.mapPath);
-        const SegmentDamage damage = ChooseSegment(whole, ReadWholeFile(map));
-        ASSERT_FALSE(damage.function.empty()) << "no segment to damage in " << whole.mapPath;
         // The function and its locals go; its last line keeps its own instruction.
         // The one message is the map's: the image its bytes lie in is not questioned.
         LoadedModel expected = whole;

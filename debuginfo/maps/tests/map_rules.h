@@ -39,7 +39,9 @@ inline std::string FirstBrokenMapRule(const MapLoader& loader, const CSymbolTabl
         if (module->m_strType != "MODULE") return "module record " + module->m_strName;
         for (const auto& child : module->m_children) {
             if (!child->m_children.empty()) return "a module child has children";
-            if (child->m_dwAddress > 0xFFFF) return "symbol " + child->m_strName + " past 64 KB";
+            // A NUMBER symbol holds a value of any 32 bits, not an address.
+            if (child->m_strClass != "NUMBER" && child->m_dwAddress > 0xFFFF)
+                return "symbol " + child->m_strName + " past 64 KB";
         }
     }
     for (const auto& [name, lines] : loader.m_mapModuleLines) {
