@@ -52,15 +52,6 @@
 
 namespace {
 
-// The host's pauses are not slept: the board's flash chip is told of them,
-// so that an erase or a program it has under way ends as it would.
-void PassBoardTime(unsigned ms) {
-    using PassTimeFn = void (*)(uint32_t);
-    if (!g_pUsbLink || !g_pUsbLink->module) return;
-    if (auto pass = reinterpret_cast<PassTimeFn>(g_pUsbLink->module->Symbol("SimBoard_PassTime")))
-        pass(ms);
-}
-
 const std::string kProject = std::string(VEXA_KEIL_FIXTURES) + "/tft-terminal";
 const std::string kMap = kProject + "/Lst/DisplayTerminalTFT.m51";
 const std::string kHex = kProject + "/Obj/DisplayTerminalTFT.hex";
@@ -291,7 +282,7 @@ int main() {
     }
     const std::string bin = platform::ExecutableDirectory();
     setenv("VEXA_SIM_HEX", kHex.c_str(), 1); // the board starts with the image in its flash
-    platform::SetSleepFunction([](unsigned ms) { PassBoardTime(ms); });
+    platform::SetSleepFunction(PassBoardTime);
     platform::RecordingMessageService messages;
 
     // The project's debug information and disassembly.

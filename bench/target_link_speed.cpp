@@ -7,7 +7,6 @@
 // transfer), the host time, and the pauses the sequence asks for (counted,
 // not slept). The board library is VEXA_D2XX_LIBRARY when set, else
 // libsimboard.so beside this program.
-#include "dynamic_library.h"
 #include "host_memory.h"
 #include "image_load.h"
 #include "message_service.h"
@@ -26,15 +25,6 @@
 #include <vector>
 
 namespace {
-
-// The host's pauses are not slept: the board's flash chip is told of them,
-// so that an erase or a program it has under way ends as it would.
-void PassBoardTime(unsigned ms) {
-    using PassTimeFn = void (*)(uint32_t);
-    if (!g_pUsbLink || !g_pUsbLink->module) return;
-    if (auto pass = reinterpret_cast<PassTimeFn>(g_pUsbLink->module->Symbol("SimBoard_PassTime")))
-        pass(ms);
-}
 
 // Pauses the sequences would take, counted instead of slept.
 uint64_t g_pauseMs = 0;

@@ -1,5 +1,6 @@
 #include "wire_counter.h"
 
+#include "dynamic_library.h"
 #include "message_service.h"
 #include "process.h"
 #include "usb_link.h"
@@ -17,6 +18,13 @@ bool StartSimulatedLink(const platform::RecordingMessageService& messages) {
     if (messages.shown.empty()) return true;
     std::fprintf(stderr, "the link did not start: %s\n", messages.shown.front().text.c_str());
     return false;
+}
+
+void PassBoardTime(unsigned ms) {
+    using PassTimeFn = void (*)(uint32_t);
+    if (!g_pUsbLink || !g_pUsbLink->module) return;
+    if (auto pass = reinterpret_cast<PassTimeFn>(g_pUsbLink->module->Symbol("SimBoard_PassTime")))
+        pass(ms);
 }
 
 namespace {

@@ -14,6 +14,11 @@ class RecordingMessageService;
 // instead printed on stderr, when the link did not start.
 bool StartSimulatedLink(const platform::RecordingMessageService& messages);
 
+// Tells the board's flash chip of a host pause that was not slept, so that an
+// erase or a program it has under way ends as it would; nothing when the
+// board library has no such hook.
+void PassBoardTime(unsigned ms);
+
 struct WireCounts {
     uint64_t bytesSent = 0;
     uint64_t bytesReceived = 0;
