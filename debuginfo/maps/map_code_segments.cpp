@@ -19,11 +19,6 @@ bool IsConstantName(std::string_view name) {
     return name.rfind(kConstantSegmentMark, 0) == 0;
 }
 
-bool EndsCodeMap(std::string_view line) {
-    return ContainsText(line, kDataMemoryHeading) || ContainsText(line, kXdataMemoryHeading) ||
-           ContainsText(line, kOverlayMapHeading) || ContainsText(line, kSymbolTableHeading);
-}
-
 // A segment line of either form; false for gaps, page headings and the rest.
 bool ReadSegmentLine(std::string_view line, CodeSegment& segment) {
     LineTokenizer tokens(line);
@@ -79,21 +74,13 @@ std::vector<CodeSegment> ReadCodeSegments(const MapLoader& map, bool* leftOut) {
     for (const RefusedLine& line : map.m_faults.m_refused)
         refused.insert(line.m_nLine);
     if (leftOut) *leftOut = false;
-    bool inCodeMap = false;
-    for (const TextLine& line : map.m_lines) {
-        const std::string_view text = line.m_strText;
-        if (ContainsText(text, kCodeMemoryHeading)) {
-            inCodeMap = true;
-            continue;
-        }
-        if (!inCodeMap) continue;
-        if (EndsCodeMap(text)) break;
-        if (refused.count(line.m_nLine)) {
+    for (const TextLine* line : MemoryMapLines(map, kCodeMemoryHeading)) {
+        if (refused.count(line->m_nLine)) {
             if (leftOut) *leftOut = true;
             continue;
         }
         CodeSegment segment;
-        if (ReadSegmentLine(text, segment)) segments.push_back(segment);
+        if (ReadSegmentLine(line->m_strText, segment)) segments.push_back(segment);
     }
     return segments;
 }

@@ -13,11 +13,6 @@ constexpr std::string_view kBlanks = " \t\f\r";
 constexpr std::string_view kIdata = "IDATA";
 constexpr std::string_view kStackSegment = "?STACK";
 
-bool EndsDataMap(std::string_view line) {
-    return ContainsText(line, kXdataMemoryHeading) || ContainsText(line, kCodeMemoryHeading) ||
-           ContainsText(line, kOverlayMapHeading) || ContainsText(line, kSymbolTableHeading);
-}
-
 // An extended map may write an internal address "I:000020H".
 std::string_view WithoutSpace(std::string_view token) {
     return token.rfind("I:", 0) == 0 ? token.substr(2) : token;
@@ -67,17 +62,9 @@ bool InternalDataUse::PastTarget() const {
 
 InternalDataUse ReadInternalDataUse(const MapLoader& map) {
     InternalDataUse use;
-    bool inDataMap = false;
-    for (const TextLine& line : map.m_lines) {
-        const std::string_view text = line.m_strText;
-        if (ContainsText(text, kDataMemoryHeading)) {
-            inDataMap = true;
-            continue;
-        }
-        if (!inDataMap) continue;
-        if (EndsDataMap(text)) break;
+    for (const TextLine* line : MemoryMapLines(map, kDataMemoryHeading)) {
         IdataSegment segment;
-        if (!ReadIdataLine(text, segment)) continue;
+        if (!ReadIdataLine(line->m_strText, segment)) continue;
         if (segment.stack && !use.m_stackStart) use.m_stackStart = segment.start;
         const uint32_t last = segment.start + std::max<uint32_t>(segment.length, 1) - 1;
         use.m_highestIdata = std::max(use.m_highestIdata.value_or(0), last);

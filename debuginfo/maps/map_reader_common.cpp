@@ -38,6 +38,23 @@ bool HasClosingLine(const std::vector<TextLine>& lines) {
     return false;
 }
 
+std::vector<const TextLine*> MemoryMapLines(const MapLoader& map, const char* heading) {
+    std::vector<const TextLine*> lines;
+    bool inside = false;
+    for (const TextLine& line : map.m_lines) {
+        const std::string_view text = line.m_strText;
+        if (!inside) {
+            inside = ContainsText(text, heading);
+            continue;
+        }
+        for (const char* end : {kDataMemoryHeading, kXdataMemoryHeading, kCodeMemoryHeading,
+                                kOverlayMapHeading, kSymbolTableHeading})
+            if (std::string_view(end) != heading && ContainsText(text, end)) return lines;
+        lines.push_back(&line);
+    }
+    return lines;
+}
+
 size_t
 ReadMemoryMaps(MapModuleBuilder& builder, const std::vector<TextLine>& lines,
                const std::function<void(std::string_view line, int memoryMap)>& segmentLine) {

@@ -33,6 +33,11 @@ constexpr const char* kMapClosingText = "RUN COMPLETE.";
 // Whether some line of the map holds the linker's last line.
 bool HasClosingLine(const std::vector<TextLine>& lines);
 
+// The lines of the map's first memory map under `heading` (one of the
+// memory headings above), up to the heading of another memory map, the
+// overlay map or the first symbol table.
+std::vector<const TextLine*> MemoryMapLines(const MapLoader& map, const char* heading);
+
 // A bit of a bit-addressable byte: "0020H.5" is bit 5 of the byte 0x20.
 struct BitAddress {
     uint32_t m_dwByte = 0;
