@@ -67,13 +67,11 @@ void ReadSettingsLine(std::string_view line, ProjectSettings& settings) {
     if (ContainsText(line, "File")) {
         const std::vector<std::string_view> fields = AngleFields(line);
         if (fields.size() < 2) return;
-        const std::string written(fields.front());
-        const std::string path = platform::ToUpperKey(written);
+        const std::string path(fields.front());
         const std::string name = platform::ToUpperKey(std::string(fields.back()));
         // A file listed again is read from where it was listed first.
         if (path.empty() || name.empty()) return;
         settings.m_mapSourcePaths.emplace(name, path);
-        settings.m_mapWrittenPaths.emplace(name, written);
     }
 }
 

@@ -16,11 +16,9 @@ struct ProjectSettings {
     std::string m_strOutDir;     // "OutDir" as written
     std::string m_strOutName;    // "OutName" as written
     std::string m_strMapExt;     // "MAP" (extended linker) or "M51"
-    // Upper-case file name -> upper-case path as the project file writes it.
+    // Upper-case file name -> the path as the project file writes it, in its
+    // case, which is the one opened (a folder may hold main.c and Main.c).
     std::map<std::string, std::string> m_mapSourcePaths;
-    // Upper-case file name -> the path in the case it is written, which is
-    // the one opened (a folder may hold main.c and Main.c).
-    std::map<std::string, std::string> m_mapWrittenPaths;
 };
 
 // One source file of a group: the upper-case name without its extension and

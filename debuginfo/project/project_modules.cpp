@@ -134,8 +134,8 @@ std::vector<ProjectModule> FindProjectModules(const ProjectSettings& settings,
         const std::string written =
             file.m_strName.empty() ? file.m_strPath + file.m_strExt : file.m_strName;
         module.m_strFileBase = RemoveFileExtension(platform::FileNameOf(written));
-        auto path = settings.m_mapWrittenPaths.find(module.m_strSourceName);
-        module.m_strSourcePath = path != settings.m_mapWrittenPaths.end() ? path->second : written;
+        auto path = settings.m_mapSourcePaths.find(module.m_strSourceName);
+        module.m_strSourcePath = path != settings.m_mapSourcePaths.end() ? path->second : written;
         // A name written in another code page is known by the name of the file
         // found for it, in UTF-8, as the source windows name it.
         if (!platform::IsUtf8(written)) {

@@ -56,8 +56,8 @@ TEST(ProjectFile, DirectoriesNamesAndSourcePaths) {
     EXPECT_EQ(settings.m_strOutDir, ".\\Objects\\");
     EXPECT_EQ(settings.m_strLstDir, ".\\Listings\\");
     EXPECT_EQ(settings.m_strOutName, "demo");
-    const std::map<std::string, std::string> expected = {{"MAIN.C", ".\\SRC\\MAIN.C"},
-                                                         {"THIRD.C", ".\\A.C"}};
+    const std::map<std::string, std::string> expected = {{"MAIN.C", ".\\src\\main.c"},
+                                                         {"THIRD.C", ".\\a.c"}};
     EXPECT_EQ(settings.m_mapSourcePaths, expected);
 }
 
@@ -178,7 +178,7 @@ TEST(ProjectFile, DemoProjectWithLowerCaseNamesOnDisk) {
         EXPECT_EQ(settings.m_strOutName, "demo");
         EXPECT_EQ(settings.m_strMapExt, "M51");
         ASSERT_EQ(settings.m_mapSourcePaths.size(), 3u);
-        EXPECT_EQ(settings.m_mapSourcePaths.at("UTIL.C"), ".\\SRC\\UTIL.C");
+        EXPECT_EQ(settings.m_mapSourcePaths.at("UTIL.C"), ".\\src\\util.c");
         for (const auto& [name, path] : settings.m_mapSourcePaths)
             EXPECT_NE(platform::ResolvePath(settings.m_strProjectDir, path), "") << name;
 
