@@ -135,12 +135,10 @@ void ExpectOpened(const LoadedModel& got, const std::string& path, const std::st
     ExpectSameModel(got, expected);
 }
 
-ProjectCopy ProjectCopy::WithSymbolTables(const ProjectInFolder& original,
-                                          const std::string& root) {
+ProjectCopy ProjectCopy::Make(const ProjectInFolder& original, const std::string& root) {
     ProjectCopy copy{original.folder, root, ""};
     CopyFolder(original.folder, root);
     copy.project = copy.Of(original.project);
-    AppendEmptySymbolTables(copy.project);
     return copy;
 }
 
@@ -180,13 +178,25 @@ void ForEveryProjectThatOpens(
         if (!whole.loaded || !whole.messages.empty()) continue;
         forms.insert(platform::ToUpperKey(platform::ExtensionOf(whole.mapPath)));
         check(whole, [&] {
-            ProjectCopy copy{candidate.folder, scratch.Path("copy" + std::to_string(++copies)), ""};
-            CopyFolder(candidate.folder, copy.root);
-            copy.project = copy.Of(candidate.project);
-            return copy;
+            return ProjectCopy::Make(candidate, scratch.Path("copy" + std::to_string(++copies)));
         });
     }
     EXPECT_EQ(forms, (std::set<std::string>{".M51", ".MAP"}));
+}
+
+void ForEachCopyWithSymbolTables(
+    const std::function<void(const std::string& original, const ProjectCopy& copy,
+                             const RealProjectFacts& facts)>& check) {
+    TempFolder scratch;
+    int copies = 0;
+    for (const ProjectInFolder& original : ExampleAndRealProjects()) {
+        SCOPED_TRACE(original.project);
+        const ProjectCopy copy =
+            ProjectCopy::Make(original, scratch.Path("copy" + std::to_string(++copies)));
+        AppendEmptySymbolTables(copy.project);
+        check(original.project, copy, ReadRealProjectFacts(copy.project));
+        std::filesystem::remove_all(copy.root);
+    }
 }
 
 } // namespace debuginfo_test

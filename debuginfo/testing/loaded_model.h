@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "real_projects.h"
+
 namespace debuginfo_test {
 
 struct LineRecord {
@@ -83,9 +85,8 @@ struct ProjectCopy {
     std::string folder; // of the original
     std::string root;
     std::string project;
-    // A copy of `original`'s folder at `root` whose C listings without a
-    // symbol table end with an empty one, so that every built project opens whole.
-    static ProjectCopy WithSymbolTables(const ProjectInFolder& original, const std::string& root);
+    // `original`'s folder copied to `root`, writable.
+    static ProjectCopy Make(const ProjectInFolder& original, const std::string& root);
     std::string Of(const std::string& original) const;
     LoadedModel Open() const { return OpenAndRead(project, root); }
     // Opens the copy after `alter` changed its file `path`, which then gets
@@ -97,6 +98,14 @@ struct ProjectCopy {
                              const std::string& replacement) const;
 };
 using FreshCopy = std::function<ProjectCopy()>;
+
+// Runs `check` on a copy of the example and of every real project (its
+// original's project file given), whose C listings without a symbol table
+// end with an empty one so that every built project opens whole, with what
+// the copy's files say; each copy is removed after its check.
+void ForEachCopyWithSymbolTables(
+    const std::function<void(const std::string& original, const ProjectCopy& copy,
+                             const RealProjectFacts& facts)>& check);
 
 // Opens the example and every real project and runs `check` on each one
 // that opens whole without a message, with `fresh` making copies of it. The

@@ -8,8 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <set>
 
@@ -22,7 +20,6 @@
 #include "test_support.h"
 
 using namespace debuginfo_test;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -79,20 +76,12 @@ std::string Range(uint32_t first, uint32_t last) {
 } // namespace
 
 TEST(ImageCheck, ConstantsPlacedAtAnAddressWithoutAValueAreNoDifference) {
-    TempFolder scratch;
     CaseTally tally("projects given constants at an address");
     std::set<bool> forms;
-    int copies = 0;
-    for (const ProjectInFolder& candidate : ExampleAndRealProjects()) {
-        SCOPED_TRACE(candidate.project);
-        const ProjectCopy copy = ProjectCopy::WithSymbolTables(
-            candidate, scratch.Path("copy" + std::to_string(++copies)));
-        const RealProjectFacts facts = ReadRealProjectFacts(copy.project);
-        if (!facts.Built() || !facts.imageIsMapsBuild) {
-            tally.Skipped(candidate.project, facts.WhyNotWhole());
-            fs::remove_all(copy.root);
-            continue;
-        }
+    ForEachCopyWithSymbolTables([&](const std::string& original, const ProjectCopy& copy,
+                                    const RealProjectFacts& facts) {
+        if (!facts.Built() || !facts.imageIsMapsBuild)
+            return tally.Skipped(original, facts.WhyNotWhole());
         const std::string& map = facts.mapPath;
         const std::string& imagePath = facts.imagePath;
         auto image = std::make_unique<intelhex::Image>();
@@ -143,8 +132,7 @@ TEST(ImageCheck, ConstantsPlacedAtAnAddressWithoutAValueAreNoDifference) {
             asked.messages[0].find("places code at " + Range(blocks[1], blocks[1] + kBlock - 1)),
             std::string::npos)
             << asked.messages[0];
-        fs::remove_all(copy.root);
         tally.Covered();
-    }
+    });
     EXPECT_EQ(forms, (std::set<bool>{false, true}));
 }

@@ -8,8 +8,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 
 #include "loaded_model.h"
 #include "project_file.h"
@@ -18,7 +16,6 @@
 #include "test_support.h"
 
 using namespace debuginfo_test;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -71,14 +68,9 @@ std::string Hex(uint32_t value, int digits) {
 } // namespace
 
 TEST(InternalDataOpen, AStackOrIdataPast0x7FIsNamedOnceAndTheProjectStillOpens) {
-    TempFolder scratch;
     CaseTally tally("projects with their stack and IDATA moved past 0x7F");
-    int copies = 0;
-    for (const ProjectInFolder& candidate : ExampleAndRealProjects()) {
-        SCOPED_TRACE(candidate.project);
-        const ProjectCopy copy = ProjectCopy::WithSymbolTables(
-            candidate, scratch.Path("copy" + std::to_string(++copies)));
-        const RealProjectFacts facts = ReadRealProjectFacts(copy.project);
+    ForEachCopyWithSymbolTables([&](const std::string& original, const ProjectCopy& copy,
+                                    const RealProjectFacts& facts) {
         const LoadedModel whole = copy.Open();
         // Open stops at the question about an image of another build, before
         // it reads on; the given projects fit, unless their map says otherwise.
@@ -89,13 +81,10 @@ TEST(InternalDataOpen, AStackOrIdataPast0x7FIsNamedOnceAndTheProjectStillOpens) 
         const std::string mapText = facts.Built() ? ReadWholeFile(map) : std::string();
         const std::vector<TextSpan> spans = SpansOf(mapText);
         const StackLine stack = FindStackLine(spans);
-        if (!facts.Built() || !facts.imageIsMapsBuild || !stack.line) {
-            tally.Skipped(candidate.project, stack.line || !facts.WhyNotWhole().empty()
-                                                 ? facts.WhyNotWhole()
-                                                 : "no ?STACK");
-            fs::remove_all(copy.root);
-            continue;
-        }
+        if (!facts.Built() || !facts.imageIsMapsBuild || !stack.line)
+            return tally.Skipped(original, stack.line || !facts.WhyNotWhole().empty()
+                                               ? facts.WhyNotWhole()
+                                               : "no ?STACK");
         const std::string startWord = Words(stack.line->text)[size_t(stack.startWord)];
         const int digits = int(startWord.size()) - 1;
         const bool extended = stack.startWord == 0;
@@ -142,7 +131,6 @@ TEST(InternalDataOpen, AStackOrIdataPast0x7FIsNamedOnceAndTheProjectStillOpens) 
                   std::vector<std::string>{"The map " + map + both + kPastTarget + kCannotRun});
         EXPECT_EQ(opened.messages, whole.messages);
         EXPECT_EQ(opened.loaded, whole.loaded);
-        fs::remove_all(copy.root);
         tally.Covered();
-    }
+    });
 }
