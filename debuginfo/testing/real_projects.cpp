@@ -120,11 +120,15 @@ size_t AppendEmptySymbolTables(const std::string& project) {
     return appended;
 }
 
-std::string CopyWithSymbolTables(const std::string& project, const std::string& to) {
+std::string CopyProject(const std::string& project, const std::string& to) {
     namespace fs = std::filesystem;
     const fs::path folder = fs::path(project).parent_path();
     CopyFolder(folder.string(), to);
-    const std::string copy = (fs::path(to) / fs::relative(project, folder)).string();
+    return (fs::path(to) / fs::relative(project, folder)).string();
+}
+
+std::string CopyWithSymbolTables(const std::string& project, const std::string& to) {
+    const std::string copy = CopyProject(project, to);
     AppendEmptySymbolTables(copy);
     return copy;
 }

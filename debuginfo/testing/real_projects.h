@@ -53,6 +53,9 @@ std::string NoMapMessage(const ProjectSettings& settings);
 // whole. The project should be a copy. How many listings got one.
 size_t AppendEmptySymbolTables(const std::string& project);
 
+// Copies the folder of `project` to `to`, writable. The copy's project file.
+std::string CopyProject(const std::string& project, const std::string& to);
+
 // Copies the folder of `project` to `to` and appends empty symbol tables to
 // the copy's listings. The copy's project file.
 std::string CopyWithSymbolTables(const std::string& project, const std::string& to);

@@ -124,7 +124,6 @@ TEST(KeilProjectImages, AMissingImageIsNamedAndOnlyThisBuildsImageTakesItsPlace)
         const debuginfo_test::RealProjectFacts facts =
             debuginfo_test::ReadRealProjectFacts(original);
         const ProjectSettings& settings = facts.settings;
-        const std::string folder = fs::path(original).parent_path().string();
         const std::string outputFolder =
             platform::ResolvePath(settings.m_strProjectDir, settings.m_strOutDir);
         if (!facts.Built() || !facts.imageIsMapsBuild) {
@@ -136,9 +135,8 @@ TEST(KeilProjectImages, AMissingImageIsNamedAndOnlyThisBuildsImageTakesItsPlace)
             continue;
         }
 
-        debuginfo_test::TempFolder copy;
-        fs::copy(folder, copy.Root(), fs::copy_options::recursive);
-        const std::string project = copy.Path(fs::relative(original, folder).string());
+        const std::string project = debuginfo_test::CopyProject(
+            original, scratch.Path("copy" + std::to_string(tally.CoveredCount())));
         const std::string projectDir = fs::path(project).parent_path().string();
         const std::string named = platform::ResolvePath(projectDir, settings.m_strOutDir) + "/" +
                                   settings.m_strOutName + ".hex";
@@ -220,10 +218,8 @@ TEST(KeilProjectImages, AnotherProjectsImageIsNamedAndTakenOnlyOnYes) {
             continue;
         }
 
-        const std::string folder = fs::path(original).parent_path().string();
-        const std::string copy = scratch.Path("copy" + std::to_string(i));
-        debuginfo_test::CopyFolder(folder, copy);
-        const std::string project = copy + "/" + fs::relative(original, folder).string();
+        const std::string project =
+            debuginfo_test::CopyProject(original, scratch.Path("copy" + std::to_string(i)));
         ASSERT_TRUE(ReadProjectFile(project, settings));
         const std::string named = LocateProjectImage(settings).m_strPath;
         debuginfo_test::WriteWholeFile(named, foreign);

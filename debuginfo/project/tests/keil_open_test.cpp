@@ -206,10 +206,8 @@ TEST(KeilOpen, ALinkThatFailedIsNamedWithItsErrorAndNothingOpens) {
             tally.Skipped(original, built.WhyNotWhole());
             continue;
         }
-        const fs::path folder = fs::path(original).parent_path();
-        const std::string copy = scratch.Path(std::to_string(tally.CoveredCount()));
-        debuginfo_test::CopyFolder(folder.string(), copy);
-        const std::string project = copy + "/" + fs::relative(original, folder).string();
+        const std::string project = debuginfo_test::CopyProject(
+            original, scratch.Path(std::to_string(tally.CoveredCount())));
         const std::string map = debuginfo_test::ReadRealProjectFacts(project).mapPath;
         const std::string text = debuginfo_test::ReadWholeFile(map);
         const size_t memoryMap = text.rfind('\n', text.find("MAP OF MODULE"));
