@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <string_view>
 
 #include "headless_open.h"
+#include "html_markup.h"
 #include "line_records.h"
 #include "listing_model.h"
 #include "path_resolver.h"
@@ -109,26 +111,14 @@ void PrintLineRecords(const CProjectLoader& loader, const std::string& module,
 }
 
 // The text a row of the row markup shows: its tags left out, its entities
-// read.
+// read, as the list that draws it reads them.
 std::string ShownText(const std::string& row) {
     std::string text;
-    for (size_t i = 0; i < row.size(); ++i) {
-        if (row[i] == '<') {
-            const size_t close = row.find('>', i);
-            if (close == std::string::npos) break;
-            i = close;
-        } else if (row.compare(i, 4, "&lt;") == 0) {
-            text += '<';
-            i += 3;
-        } else if (row.compare(i, 4, "&gt;") == 0) {
-            text += '>';
-            i += 3;
-        } else if (row.compare(i, 5, "&amp;") == 0) {
-            text += '&';
-            i += 4;
-        } else {
-            text += row[i];
-        }
+    for (std::string_view rest = row; !rest.empty();) {
+        const controls::MarkupToken token = controls::GetNextTag(rest);
+        if (token.code == controls::kMarkupText)
+            text += controls::DecodeMarkupEntities(rest.substr(0, token.length));
+        rest.remove_prefix(token.length);
     }
     return text;
 }
