@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -28,24 +27,6 @@ namespace {
 
 bool Contains(const std::string& text, const char* what) {
     return text.find(what) != std::string::npos;
-}
-
-// The start of the ?STACK segment of the map's memory map: "IDATA 0021H
-// 0001H UNIT ?STACK" (.M51) or "000021H 000021H 000001H BYTE UNIT IDATA
-// ?STACK" (.MAP); -1 without one.
-int StackStartOf(const std::string& mapText) {
-    for (const TextSpan& line : SpansOf(mapText)) {
-        const std::vector<std::string> words = Words(line.text);
-        if (words.empty() || words.back() != "?STACK") continue;
-        std::string word;
-        if (words.size() == 5 && words[0] == "IDATA")
-            word = words[1];
-        else if (words.size() == 7 && words[5] == "IDATA")
-            word = words[0];
-        if (word.size() < 2 || word.back() != 'H') continue;
-        return int(std::strtoul(word.c_str(), nullptr, 16));
-    }
-    return -1;
 }
 
 } // namespace
@@ -87,7 +68,6 @@ RealProjectFacts ReadRealProjectFacts(const std::string& project) {
     if (facts.mapPath.empty()) return facts;
     const std::string mapText = ReadWholeFile(facts.mapPath);
     facts.failedLink = Contains(mapText, "FATAL ERROR") && !Contains(mapText, "MAP OF MODULE");
-    facts.stackStart = StackStartOf(mapText);
     if (facts.failedLink || facts.imagePath.empty()) return facts;
     const MapLoader map(facts.mapPath);
     auto bytes = std::make_unique<intelhex::Image>();

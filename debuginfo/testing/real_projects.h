@@ -1,8 +1,7 @@
 // What the files of a real project say about it, read before a test opens
 // it, so that a test over every real project expects of each one what its
 // own files allow: whether it was ever built, whether its image is the build
-// its map describes, whether its listings carry the symbol table, where its
-// stack starts.
+// its map describes, whether its listings carry the symbol table.
 #pragma once
 
 #include <functional>
@@ -27,7 +26,6 @@ struct RealProjectFacts {
     std::string imageDifference;
     bool listingsFound = true;      // every C module's listing exists
     bool listingsWithTables = true; // and every one carries the symbol table
-    int stackStart = -1;            // the map's ?STACK segment, -1 without one
 
     // Linked: a map that holds a memory map.
     bool Built() const { return !mapPath.empty() && !failedLink; }

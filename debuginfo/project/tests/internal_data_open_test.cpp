@@ -71,16 +71,16 @@ TEST(InternalDataOpen, AStackOrIdataPast0x7FIsNamedOnceAndTheProjectStillOpens) 
     CaseTally tally("projects with their stack and IDATA moved past 0x7F");
     ForEachCopyWithSymbolTables([&](const std::string& original, const ProjectCopy& copy,
                                     const RealProjectFacts& facts) {
+        const std::string& map = facts.mapPath;
+        const std::string mapText = facts.Built() ? ReadWholeFile(map) : std::string();
+        const std::vector<TextSpan> spans = SpansOf(mapText);
+        const StackLine stack = FindStackLine(spans);
         const LoadedModel whole = copy.Open();
         // Open stops at the question about an image of another build, before
         // it reads on; the given projects fit, unless their map says otherwise.
         std::vector<std::string> others = whole.messages;
         EXPECT_EQ(TakePastTarget(others).size(),
-                  facts.imageIsMapsBuild && facts.stackStart > 0x7F ? 1u : 0u);
-        const std::string& map = facts.mapPath;
-        const std::string mapText = facts.Built() ? ReadWholeFile(map) : std::string();
-        const std::vector<TextSpan> spans = SpansOf(mapText);
-        const StackLine stack = FindStackLine(spans);
+                  facts.imageIsMapsBuild && stack.line && stack.start > 0x7F ? 1u : 0u);
         if (!facts.Built() || !facts.imageIsMapsBuild || !stack.line)
             return tally.Skipped(original, stack.line || !facts.WhyNotWhole().empty()
                                                ? facts.WhyNotWhole()
