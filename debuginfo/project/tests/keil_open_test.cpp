@@ -25,14 +25,34 @@
 
 namespace {
 
-// The loaded project's line tables agree with the disassembly and the map:
-// every attached instruction starts in the disassembly and belongs to one
-// line, whose key leads back to an address; every module the map gives line
-// records at instructions has instructions attached; every module has the
-// name the map's module list gives its object. Lines with code that got no
-// instruction are added to `bare` as "FILE:LINE".
-void CheckLoadedProject(const CProjectLoader& loader, size_t& instructions,
+// Whether `text` is Open's report on a source of the project changed after
+// the build, and the first for that file.
+bool IsChangedSourceReport(const CProjectLoader& loader, const std::string& text,
+                           std::set<std::string>& named) {
+    for (const auto& source : loader.m_listSourceLoaders)
+        if (text.rfind(source->m_strName + " was changed after the build: line ", 0) == 0 ||
+            (text.rfind("The map places code on ", 0) == 0 &&
+             text.find(" of " + source->m_strName + ", which has ") != std::string::npos))
+            return named.insert(source->m_strName).second;
+    return false;
+}
+
+// Open said nothing but that a source changed after its build (once per
+// file) and loaded the project whole, and its line tables agree with the
+// disassembly and the map: every attached instruction starts in the
+// disassembly and belongs to one line, whose key leads back to an address;
+// every module the map gives line records at instructions has instructions
+// attached; every module has the name the map's module list gives its
+// object. Lines with code that got no instruction are added to `bare` as
+// "FILE:LINE".
+void CheckLoadedProject(const debuginfo_test::OpenedProject& opened, size_t& instructions,
                         std::vector<std::string>& bare) {
+    std::set<std::string> changed;
+    for (const std::string& text : opened.Messages())
+        EXPECT_TRUE(IsChangedSourceReport(opened.m_loader, text, changed)) << text;
+    ASSERT_TRUE(opened.m_session.loaded);
+    EXPECT_FALSE(opened.m_session.hexOnly);
+    const CProjectLoader& loader = opened.m_loader;
     const DisasmLoader& disassembly = *loader.m_pDisasmLoader;
     const auto objectModules = debuginfo_test::ObjectModuleNames(loader.m_pMapLoader->m_strText);
     std::set<uint32_t> seen;
@@ -94,18 +114,6 @@ void CheckLoadedProject(const CProjectLoader& loader, size_t& instructions,
     EXPECT_EQ(debuginfo_test::FirstRepeatedSourceRow(g_ListingModel, *g_pSymbolTable), "");
 }
 
-// Whether `text` is Open's report on a source of the project changed after
-// the build, and the first for that file.
-bool IsChangedSourceReport(const CProjectLoader& loader, const std::string& text,
-                           std::set<std::string>& named) {
-    for (const auto& source : loader.m_listSourceLoaders)
-        if (text.rfind(source->m_strName + " was changed after the build: line ", 0) == 0 ||
-            (text.rfind("The map places code on ", 0) == 0 &&
-             text.find(" of " + source->m_strName + ", which has ") != std::string::npos))
-            return named.insert(source->m_strName).second;
-    return false;
-}
-
 } // namespace
 
 TEST(KeilOpen, EveryProjectOpensOrStopsWithTheMessageOfItsProblem) {
@@ -131,14 +139,8 @@ TEST(KeilOpen, EveryProjectOpensOrStopsWithTheMessageOfItsProblem) {
         const bool disassembled = opened.Disassembled();
         tally.Covered();
         if (facts.OpensWhole()) {
-            // A source changed after its build is named, once; nothing else is said.
-            std::set<std::string> changed;
-            for (const std::string& text : texts)
-                EXPECT_TRUE(IsChangedSourceReport(loader, text, changed)) << text;
-            ASSERT_TRUE(session.loaded);
-            EXPECT_FALSE(session.hexOnly);
+            CheckLoadedProject(opened, instructions, bare);
             EXPECT_FALSE(g_ListingModel.m_asmRows.empty());
-            CheckLoadedProject(loader, instructions, bare);
             ++whole;
             continue;
         }
@@ -255,12 +257,7 @@ TEST(KeilOpen, EveryBuiltProjectWithSymbolTablesOpensWhole) {
             ASSERT_TRUE(debuginfo_test::ReadRealProjectFacts(project).OpensWhole());
 
             const debuginfo_test::OpenedProject opened(project, scratch.Root(), {});
-            std::set<std::string> changed;
-            for (const std::string& text : opened.Messages())
-                EXPECT_TRUE(IsChangedSourceReport(opened.m_loader, text, changed)) << text;
-            ASSERT_TRUE(opened.m_session.loaded);
-            EXPECT_FALSE(opened.m_session.hexOnly);
-            CheckLoadedProject(opened.m_loader, instructions, bare);
+            CheckLoadedProject(opened, instructions, bare);
         });
     EXPECT_TRUE(bare.empty()) << bare.front();
 }
