@@ -51,9 +51,10 @@ bool PlantNearName(const std::string& file, const std::string& written, const st
 }
 
 // A real project given symbol tables, opened whole from one copy, and a
-// second copy of it to alter.
+// second copy of it to alter; its modules.
 struct WholeAndCopy {
     debuginfo_test::LoadedModel whole;
+    std::vector<ProjectModule> modules;
     std::string wholeRoot;
     std::string root;
     std::string project; // of the second copy
@@ -64,11 +65,15 @@ struct WholeAndCopy {
 };
 
 WholeAndCopy OpenWholeAndCopy(const std::string& original,
+                              const debuginfo_test::RealProjectFacts& facts,
                               const debuginfo_test::TempFolder& scratch, const std::string& name) {
     WholeAndCopy c;
     c.wholeRoot = scratch.Path("whole-" + name);
     c.whole = debuginfo_test::OpenAndRead(
         debuginfo_test::CopyWithSymbolTables(original, c.wholeRoot), scratch.Root());
+    CFileStruct files;
+    EXPECT_EQ(ReadProjectGroupFiles(original, files), 1);
+    c.modules = FindProjectModules(facts.settings, files);
     c.root = scratch.Path(name);
     c.project = debuginfo_test::CopyWithSymbolTables(original, c.root);
     return c;
@@ -88,8 +93,8 @@ TEST(RealProjectNames, AFileNamedAsWrittenWinsOverOneThatDiffersInCase) {
     size_t planted = 0;
     debuginfo_test::ForEachProjectWholeWithTables(
         tally, [&](const std::string& original, const debuginfo_test::RealProjectFacts& facts) {
-            const WholeAndCopy c =
-                OpenWholeAndCopy(original, scratch, "near" + std::to_string(tally.CoveredCount()));
+            const WholeAndCopy c = OpenWholeAndCopy(original, facts, scratch,
+                                                    "near" + std::to_string(tally.CoveredCount()));
             const debuginfo_test::LoadedModel& whole = c.whole;
             ASSERT_TRUE(whole.loaded);
             const ProjectSettings& settings = facts.settings;
@@ -98,9 +103,7 @@ TEST(RealProjectNames, AFileNamedAsWrittenWinsOverOneThatDiffersInCase) {
                                      "another build's map\n");
             planted += PlantNearName(c.InCopy(whole.imagePath), settings.m_strOutName + ".hex",
                                      "another build's image\n");
-            CFileStruct files;
-            ASSERT_EQ(ReadProjectGroupFiles(original, files), 1);
-            for (const ProjectModule& module : FindProjectModules(settings, files)) {
+            for (const ProjectModule& module : c.modules) {
                 if (!whole.listings.count(module.m_strModuleName)) continue;
                 planted +=
                     PlantNearName(c.InCopy(whole.listings.at(module.m_strModuleName)),
@@ -175,16 +178,13 @@ TEST(RealProjectNames, NamesWrittenInGbkFindTheirFilesAndMissingOnesAreNamedInUt
     debuginfo_test::CaseTally tally("projects written on a Chinese Windows");
     debuginfo_test::ForEachProjectWholeWithTables(
         tally, [&](const std::string& original, const debuginfo_test::RealProjectFacts& facts) {
-            const WholeAndCopy c =
-                OpenWholeAndCopy(original, scratch, "gbk" + std::to_string(tally.CoveredCount()));
+            const WholeAndCopy c = OpenWholeAndCopy(original, facts, scratch,
+                                                    "gbk" + std::to_string(tally.CoveredCount()));
             const debuginfo_test::LoadedModel& whole = c.whole;
             ASSERT_TRUE(whole.loaded);
-            CFileStruct files;
-            ASSERT_EQ(ReadProjectGroupFiles(original, files), 1);
             const ProjectSettings& settings = facts.settings;
             const ProjectModule* renamed = nullptr;
-            const std::vector<ProjectModule> modules = FindProjectModules(settings, files);
-            for (const ProjectModule& module : modules)
+            for (const ProjectModule& module : c.modules)
                 if (!renamed && module.m_kind == ModuleKind::C &&
                     whole.listings.count(module.m_strModuleName))
                     renamed = &module;
