@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 
+#include "real_projects.h"
 #include "test_support.h"
 
 using namespace debuginfo_test;
@@ -39,8 +39,8 @@ size_t ChildCount(const ParsedMap& map) {
 } // namespace
 
 TEST(KeilExtendedMaps, AConstantPast64KAndABitAddressReadAsTheyAre) {
-    size_t edited = 0;
-    size_t skipped = 0;
+    if (KeilProjectFolders().empty()) GTEST_SKIP() << KeilFixturesAbsentMessage();
+    CaseTally tally("extended maps edited");
     for (const std::string& folder : KeilProjectFolders()) {
         for (const std::string& path : FilesWithExtensions(folder, {".map"})) {
             SCOPED_TRACE(path);
@@ -61,8 +61,8 @@ TEST(KeilExtendedMaps, AConstantPast64KAndABitAddressReadAsTheyAre) {
                 if (firstModule && words.size() >= 5 && words[2] == "NUMBER")
                     numbers.push_back(&span);
             }
-            if (!firstModule) { // a failed link's log, or a map without symbol tables
-                ++skipped;
+            if (!firstModule) {
+                tally.Skipped(path, "a failed link's log, or a map without symbol tables");
                 continue;
             }
             const auto whole = ParseMapText(text, MapForm::Extended, folder);
@@ -99,10 +99,7 @@ TEST(KeilExtendedMaps, AConstantPast64KAndABitAddressReadAsTheyAre) {
             EXPECT_TRUE(std::any_of(refused.begin(), refused.end(), [&](const RefusedLine& line) {
                 return line.m_nLine == firstModule->number + 1;
             }));
-            ++edited;
+            tally.Covered();
         }
     }
-    std::printf("%zu extended maps edited, %zu without symbol tables skipped\n", edited, skipped);
-    if (KeilProjectFolders().empty()) GTEST_SKIP() << KeilFixturesAbsentMessage();
-    EXPECT_GT(edited, 0u);
 }
