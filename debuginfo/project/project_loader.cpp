@@ -13,7 +13,6 @@
 #include "path_resolver.h"
 #include "process.h"
 #include "project_messages.h"
-#include "regular_file.h"
 #include "source_check.h"
 #include "src_listing_reader.h"
 #include "symbol_records.h"
@@ -377,15 +376,11 @@ IncludedFile CProjectLoader::FindIncludedFile(const std::string& name, const std
             file.m_strWhyNot = "a module of the project has that name";
             return file;
         }
-    std::string bytes;
-    if (!platform::ReadFileBytes(path, bytes)) {
+    auto loader = std::make_shared<Loader>();
+    if (!ReadTextFile(*loader, path)) {
         file.m_strWhyNot = "cannot be read";
         return file;
     }
-    auto loader = std::make_shared<Loader>();
-    loader->AssignText(platform::FileNameOf(path), std::move(bytes));
-    loader->m_strPath = path;
-    SplitTextLines(*loader);
     CloseLoaderFile(*loader);
     m_mapIncludedSources[file.m_strKey] = loader;
     file.m_pLoader = std::move(loader);

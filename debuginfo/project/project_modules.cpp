@@ -8,7 +8,6 @@
 #include "code_pages.h"
 #include "path_resolver.h"
 #include "project_paths.h"
-#include "regular_file.h"
 
 namespace {
 
@@ -42,12 +41,9 @@ bool IsListingColumn(const std::string& word) {
 
 // The NAME an assembler file gives its module, read from the file at `path`.
 std::string ModuleNameIn(const std::string& path) {
-    std::string bytes;
-    if (path.empty() || !platform::FileExists(path) || !platform::ReadFileBytes(path, bytes))
-        return std::string();
     Loader text;
-    text.AssignText(platform::FileNameOf(path), std::move(bytes));
-    SplitTextLines(text);
+    if (path.empty() || !platform::FileExists(path) || !ReadTextFile(text, path))
+        return std::string();
     return AssemblerModuleName(text);
 }
 

@@ -56,6 +56,15 @@ int LoadSourceFile(Loader& loader, const std::string& path, const std::string& b
     return 1;
 }
 
+bool ReadTextFile(Loader& loader, const std::string& path) {
+    std::string bytes;
+    if (!platform::ReadFileBytes(path, bytes)) return false;
+    loader.AssignText(platform::FileNameOf(path), std::move(bytes));
+    loader.m_strPath = path;
+    SplitTextLines(loader);
+    return true;
+}
+
 int SplitTextLines(Loader& loader) {
     loader.m_lines.clear();
     if (!loader.m_bFileOpen || loader.m_strText.empty()) return 0;

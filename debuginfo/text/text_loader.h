@@ -75,6 +75,11 @@ public:
 // g_bLoadError set, 0.
 int LoadSourceFile(Loader& loader, const std::string& path, const std::string& baseDir = ".");
 
+// Reads the regular file at `path` (a real path) into `loader`, named after
+// the file, and cuts it into lines, saying nothing. False when it cannot be
+// read.
+bool ReadTextFile(Loader& loader, const std::string& path);
+
 // Cuts the loaded text into the loader's lines. 0 when there is nothing to cut
 // (an empty file or no open file); 1 otherwise.
 int SplitTextLines(Loader& loader);
