@@ -20,6 +20,10 @@ bool IsBlank(char c) {
     return kBlanks.find(c) != std::string_view::npos;
 }
 
+bool IsNameChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
 bool AllDigits(std::string_view word) {
     return !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
         return std::isdigit(static_cast<unsigned char>(c));
@@ -205,42 +209,47 @@ std::vector<ListedSourceLine> ReadListedSourceLines(const Loader& listing) {
     return lines;
 }
 
-bool SkipComment(std::string_view line, size_t& i, bool& inComment) {
-    const char next = i + 1 < line.size() ? line[i + 1] : 0;
-    if (inComment) {
-        if (line[i] == '*' && next == '/') {
-            inComment = false;
-            ++i;
+void AppendCodeTokens(std::string_view line, bool& inComment,
+                      std::vector<std::string_view>& tokens) {
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        const char next = i + 1 < line.size() ? line[i + 1] : 0;
+        if (inComment) {
+            if (c == '*' && next == '/') {
+                inComment = false;
+                ++i;
+            }
+            continue;
         }
-        return true;
+        if (c == '/' && next == '/') break;
+        if (c == '/' && next == '*') {
+            inComment = true;
+            ++i;
+            continue;
+        }
+        size_t end = i + 1;
+        if (c == '"' || c == '\'') {
+            while (end < line.size() && line[end] != c)
+                end += line[end] == '\\' ? 2 : 1;
+            end = std::min(end + 1, line.size());
+        } else if (IsNameChar(c)) {
+            while (end < line.size() && IsNameChar(line[end]))
+                ++end;
+        } else if (IsBlank(c)) {
+            continue;
+        }
+        tokens.push_back(line.substr(i, end - i));
+        i = end - 1;
     }
-    if (line[i] != '/' || (next != '/' && next != '*')) return false;
-    inComment = next == '*';
-    i = inComment ? i + 1 : line.size();
-    return true;
 }
 
 void CodeOfLine(std::string_view text, bool& inComment, std::string& code) {
     code.clear();
-    char quote = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (!quote && SkipComment(text, i, inComment)) continue;
-        const char c = text[i];
-        const char next = i + 1 < text.size() ? text[i + 1] : 0;
-        if (IsBlank(c)) continue;
-        if (quote) {
-            code += c;
-            if (c == '\\' && next) {
-                code += next;
-                ++i;
-            } else if (c == quote) {
-                quote = 0;
-            }
-            continue;
-        }
-        if (c == '"' || c == '\'') quote = c;
-        code += c;
-    }
+    std::vector<std::string_view> tokens;
+    AppendCodeTokens(text, inComment, tokens);
+    for (std::string_view token : tokens)
+        for (char c : token)
+            if (!IsBlank(c)) code += c;
 }
 
 uint32_t FirstChangedSourceLine(const Loader& listing, const Loader& source) {

@@ -26,11 +26,12 @@ struct ListedSourceLine {
 // to other files and are left out. Empty for a listing without that heading.
 std::vector<ListedSourceLine> ReadListedSourceLines(const Loader& listing);
 
-// Whether the character at `i` of `line` belongs to a comment: one that
-// `inComment` says is open, or one starting there. `i` then stands on the
-// comment's last character on this line (past the line's end for "//"), and
-// `inComment` says whether a block comment is still open.
-bool SkipComment(std::string_view line, size_t& i, bool& inComment);
+// The code of a line as words (names and numbers) and single marks,
+// appended to `tokens`: blanks and comments left out, a string or character
+// constant one token with its quotes. `inComment` says whether the line
+// starts inside a block comment and is left saying whether the next one does.
+void AppendCodeTokens(std::string_view line, bool& inComment,
+                      std::vector<std::string_view>& tokens);
 
 // The code of a line, written over `code`: its text without blanks and
 // comments. `inComment` says whether the line starts inside a block comment
