@@ -92,6 +92,38 @@ bool EndsAssemblerSource(std::string_view text) {
            ContainsText(text, "REGISTER BANK(S) USED") || ContainsText(text, "ASSEMBLY COMPLETE");
 }
 
+// The first line `listedLines` numbers whose code (`codeOf`, as CodeOfLine
+// gives it) is not that of the line of that number in `source`; 0 for none.
+template <typename CodeOf>
+uint32_t FirstChange(const std::vector<ListedSourceLine>& listedLines, const Loader& source,
+                     CodeOf codeOf) {
+    // Whether each line of the file starts inside a block comment.
+    std::vector<bool> startsInComment(source.m_lines.size());
+    std::string listedCode;
+    std::string sourceCode;
+    bool inComment = false;
+    for (size_t i = 0; i < source.m_lines.size(); ++i) {
+        startsInComment[i] = inComment;
+        codeOf(source.m_lines[i].m_strText, inComment, sourceCode);
+    }
+    uint32_t previous = 0;
+    for (const ListedSourceLine& listed : listedLines) {
+        const uint32_t n = listed.m_nLine;
+        const bool inFile = n >= 1 && n <= source.m_lines.size();
+        // Where the listing leaves lines out, the file tells where comments stand.
+        if (n != previous + 1) inComment = inFile && startsInComment[n - 1];
+        previous = n;
+        sourceCode.clear();
+        if (inFile) {
+            bool sourceInComment = startsInComment[n - 1];
+            codeOf(source.m_lines[n - 1].m_strText, sourceInComment, sourceCode);
+        }
+        codeOf(listed.m_strText, inComment, listedCode);
+        if (listedCode != sourceCode) return n;
+    }
+    return 0;
+}
+
 } // namespace
 
 std::vector<ListedSourceLine> ReadListedAssemblerLines(const Loader& listing) {
@@ -152,23 +184,12 @@ void AssemblerCodeOfLine(std::string_view text, std::string& code) {
     }
 }
 
-uint32_t FirstChangedAssemblerLine(const Loader& listing, const Loader& source) {
-    return FirstChangedAssemblerLine(ReadListedAssemblerLines(listing), source);
-}
-
-uint32_t FirstChangedAssemblerLine(const std::vector<ListedSourceLine>& listedLines,
+uint32_t FirstChangedAssemblerLine(const std::vector<ListedSourceLine>& listed,
                                    const Loader& source) {
-    std::string listedCode;
-    std::string sourceCode;
-    for (const ListedSourceLine& listed : listedLines) {
-        const uint32_t n = listed.m_nLine;
-        sourceCode.clear();
-        if (n >= 1 && n <= source.m_lines.size())
-            AssemblerCodeOfLine(source.m_lines[n - 1].m_strText, sourceCode);
-        AssemblerCodeOfLine(listed.m_strText, listedCode);
-        if (listedCode != sourceCode) return n;
-    }
-    return 0;
+    // An assembler comment ends with its line.
+    return FirstChange(listed, source, [](std::string_view text, bool&, std::string& code) {
+        AssemblerCodeOfLine(text, code);
+    });
 }
 
 std::vector<ListedSourceLine> ReadListedSourceLines(const Loader& listing) {
@@ -252,37 +273,8 @@ void CodeOfLine(std::string_view text, bool& inComment, std::string& code) {
             if (!IsBlank(c)) code += c;
 }
 
-uint32_t FirstChangedSourceLine(const Loader& listing, const Loader& source) {
-    return FirstChangedSourceLine(ReadListedSourceLines(listing), source);
-}
-
-uint32_t FirstChangedSourceLine(const std::vector<ListedSourceLine>& listedLines,
-                                const Loader& source) {
-    // Whether each line of the file starts inside a block comment.
-    std::vector<bool> startsInComment(source.m_lines.size());
-    std::string listedCode;
-    std::string sourceCode;
-    bool inComment = false;
-    for (size_t i = 0; i < source.m_lines.size(); ++i) {
-        startsInComment[i] = inComment;
-        CodeOfLine(source.m_lines[i].m_strText, inComment, sourceCode);
-    }
-    uint32_t previous = 0;
-    for (const ListedSourceLine& listed : listedLines) {
-        const uint32_t n = listed.m_nLine;
-        const bool inFile = n >= 1 && n <= source.m_lines.size();
-        // Where the listing leaves lines out, the file tells where comments stand.
-        if (n != previous + 1) inComment = inFile && startsInComment[n - 1];
-        previous = n;
-        sourceCode.clear();
-        if (inFile) {
-            bool sourceInComment = startsInComment[n - 1];
-            CodeOfLine(source.m_lines[n - 1].m_strText, sourceInComment, sourceCode);
-        }
-        CodeOfLine(listed.m_strText, inComment, listedCode);
-        if (listedCode != sourceCode) return n;
-    }
-    return 0;
+uint32_t FirstChangedSourceLine(const std::vector<ListedSourceLine>& listed, const Loader& source) {
+    return FirstChange(listed, source, CodeOfLine);
 }
 
 std::vector<uint32_t> SourceLinesPastEnd(const CLineInfoInModule* module, size_t lineCount,

@@ -38,12 +38,11 @@ void AppendCodeTokens(std::string_view line, bool& inComment,
 // and is left saying whether the next one does.
 void CodeOfLine(std::string_view text, bool& inComment, std::string& code);
 
-// The first line the listing shows whose code differs from that line of
-// `source` (a line past the file's end has no code); 0 when none differs.
+// The first of the lines a listing shows (`listed`, ReadListedSourceLines)
+// whose code differs from that line of `source` (a line past the file's end
+// has no code); 0 when none differs.
 // Blanks, tabs and comments are not compared, nor the lines the listing
 // leaves out.
-uint32_t FirstChangedSourceLine(const Loader& listing, const Loader& source);
-// The same with the lines ReadListedSourceLines read of the listing.
 uint32_t FirstChangedSourceLine(const std::vector<ListedSourceLine>& listed, const Loader& source);
 
 // The lines an assembler listing shows of its module's file, in listing
@@ -60,9 +59,8 @@ std::vector<ListedSourceLine> ReadListedAssemblerLines(const Loader& listing);
 // it empty.
 void AssemblerCodeOfLine(std::string_view text, std::string& code);
 
-// As FirstChangedSourceLine, for an assembler module and its listing.
-uint32_t FirstChangedAssemblerLine(const Loader& listing, const Loader& source);
-// The same with the lines ReadListedAssemblerLines read of the listing.
+// As FirstChangedSourceLine, for an assembler module's listed lines
+// (ReadListedAssemblerLines).
 uint32_t FirstChangedAssemblerLine(const std::vector<ListedSourceLine>& listed,
                                    const Loader& source);
 
