@@ -13,8 +13,6 @@ namespace {
 
 using Bits = std::bitset<intelhex::kImageSize>;
 
-constexpr uint16_t kResetVector = 0x0000;
-constexpr uint16_t kInterruptVectors[] = {0x0003, 0x000B, 0x0013, 0x001B, 0x0023, 0x002B};
 constexpr uint32_t kAddressBytes = 2;
 
 // Instructions after which execution never goes on to the next address.
