@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "shown_bytes.h"
 #include "test_support.h"
 
 using namespace debuginfo_test;

@@ -132,24 +132,6 @@ void WriteWholeFile(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
-void ExpectEachByteShownOnce(const std::bitset<intelhex::kImageSize>& present,
-                             const std::vector<ShownBytes>& lines) {
-    auto shown = std::make_unique<std::bitset<intelhex::kImageSize>>();
-    int shared = 0;
-    for (const ShownBytes& line : lines)
-        for (uint32_t a = line.address; a < line.address + line.count; ++a) {
-            if (a >= intelhex::kImageSize || !present[a]) {
-                ADD_FAILURE() << std::hex << a << " is not in the image, shown by " << line.text;
-                return;
-            }
-            if ((*shown)[a] && ++shared <= 3)
-                ADD_FAILURE() << std::hex << a << " is shown twice, again by " << line.text;
-            shown->set(a);
-        }
-    EXPECT_EQ(shared, 0);
-    EXPECT_EQ(*shown, present);
-}
-
 std::string WithCrlf(const std::string& text) {
     std::string result;
     for (char c : text) {

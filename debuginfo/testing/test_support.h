@@ -3,13 +3,11 @@
 // repository.
 #pragma once
 
-#include <bitset>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "intel_hex.h"
 #include "listing_model.h"
 #include "map_loader.h"
 #include "symbol_records.h"
@@ -67,18 +65,6 @@ size_t WordOffset(const TextSpan& span, int index);
 // One Intel HEX data record, with its line end.
 std::string HexRecord(unsigned address, const std::vector<unsigned>& bytes);
 std::string WithCrlf(const std::string& text);
-
-// A line of a disassembly that shows bytes of the image: its address, how
-// many bytes it shows and its text.
-struct ShownBytes {
-    uint32_t address = 0;
-    uint32_t count = 0;
-    std::string text;
-};
-// Checks that `lines` show each byte of `present` exactly once and no byte
-// outside it, naming the first lines that do not.
-void ExpectEachByteShownOnce(const std::bitset<intelhex::kImageSize>& present,
-                             const std::vector<ShownBytes>& lines);
 
 // The demo project's folder in the repository.
 std::string DemoFolder();

@@ -19,6 +19,7 @@
 #include "opened_project.h"
 #include "project_image.h"
 #include "real_projects.h"
+#include "shown_bytes.h"
 #include "test_support.h"
 
 using namespace debuginfo_test;
