@@ -13,8 +13,6 @@ namespace {
 
 using Bits = std::bitset<intelhex::kImageSize>;
 
-constexpr uint16_t kResetVector = 0x0000;
-constexpr uint16_t kInterruptVectors[] = {0x0003, 0x000B, 0x0013, 0x001B, 0x0023, 0x002B};
 constexpr uint32_t kAddressBytes = 2;
 
 // Instructions after which execution never goes on to the next address.
@@ -221,10 +219,7 @@ CodeFlow followCode(const intelhex::Image& image, const FlowHints& hints) {
     // A vector inside an instruction or a case table reached from elsewhere
     // is no vector: the linker placed code over it.
     Bits reached = main.flow.starts, reachedFallenInto = main.fallenInto & main.flow.starts;
-    Bits inside = main.flow.inside, tableBytes = main.flow.tableBytes;
-    bool shared = (reached & inside).any() || ((reached | inside) & tableBytes).any();
     std::vector<CaseTable> tables = main.flow.tables;
-    std::vector<uint16_t> unreadTables = main.flow.unreadTables;
     for (size_t i = 0; i < vectors.size(); ++i) {
         bool overlaid = main.flow.inside[vectors[i]] || main.flow.tableBytes[vectors[i]];
         for (size_t j = 0; j < vectors.size(); ++j)
@@ -232,30 +227,17 @@ CodeFlow followCode(const intelhex::Image& image, const FlowHints& hints) {
         if (overlaid) continue;
         const Flow& flow = flows[i]->flow;
         roots.push_back(vectors[i]);
-        shared = shared ||
-                 ((reached | inside | tableBytes) & (flow.inside | flow.tableBytes)).any() ||
-                 ((inside | tableBytes) & flow.starts).any() || (flow.starts & flow.inside).any() ||
-                 ((flow.starts | flow.inside) & flow.tableBytes).any();
         reached |= flow.starts;
-        inside |= flow.inside;
-        tableBytes |= flow.tableBytes;
         reachedFallenInto |= flows[i]->fallenInto & reached;
         tables.insert(tables.end(), flow.tables.begin(), flow.tables.end());
-        unreadTables.insert(unreadTables.end(), flow.unreadTables.begin(), flow.unreadTables.end());
-    }
-    CodeFlow result;
-    if (!shared) { // nothing to choose between
-        result.starts = reached;
-        result.tables = std::move(tables);
-        result.unreadTables = std::move(unreadTables);
-        return result;
     }
 
     // Where two of them share a byte, one is taken, in this order: the map's
     // code starts, the case tables, what flow reached from the instruction
     // before it, what flow from the code starts and the reset vector reached
     // otherwise (a place reached only by a jump, or after a call, may be
-    // data read as code), the rest. The other is data.
+    // data read as code), the rest. The other is data. Where nothing is
+    // shared, everything is taken.
     Follower taken(image, hints, constants);
     for (uint16_t start : hints.codeStarts)
         taken.take(start);
@@ -269,6 +251,7 @@ CodeFlow followCode(const intelhex::Image& image, const FlowHints& hints) {
     // table could not be taken.
     taken.follow(roots);
 
+    CodeFlow result;
     result.starts = taken.flow.starts;
     result.tables = std::move(taken.flow.tables);
     result.unreadTables = std::move(taken.flow.unreadTables);

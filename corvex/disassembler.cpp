@@ -101,10 +101,6 @@ DecodedImage decode(const intelhex::Image& image, const FlowHints& hints) {
             covered.set(b);
     }
     for (const CaseTable& table : flow.tables) {
-        bool clear = true;
-        for (uint32_t a = table.start; a < table.end; ++a)
-            clear = clear && !covered[a];
-        if (!clear) continue; // what flow decoded otherwise stays; the rest is swept
         caseTableLines(table, items);
         for (uint32_t a = table.start; a < table.end; ++a)
             covered.set(a);

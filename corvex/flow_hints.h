@@ -19,6 +19,11 @@
 
 namespace disasm8051 {
 
+// Where the disassembler follows code from with no hint at all: the reset
+// vector and the interrupt vectors the image holds.
+constexpr uint16_t kResetVector = 0x0000;
+constexpr uint16_t kInterruptVectors[] = {0x0003, 0x000B, 0x0013, 0x001B, 0x0023, 0x002B};
+
 struct SwitchHelper {
     uint16_t address;
     uint8_t valueBytes;

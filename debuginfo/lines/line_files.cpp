@@ -26,11 +26,9 @@ char FirstMark(std::string_view line) {
     return at == std::string_view::npos ? 0 : line[at];
 }
 
-// The code of a text as words and single marks: comments, strings,
-// character constants and preprocessor lines left out.
-// The tokens are views into `lines`, or into a constant for a string.
+// The code of a text as words and single marks (AppendCodeTokens),
+// preprocessor lines left out.
 std::vector<std::string_view> CodeTokens(const std::vector<std::string_view>& lines) {
-    static constexpr std::string_view kStringToken = "0";
     std::vector<std::string_view> tokens;
     bool inComment = false;
     bool inDirective = false;
@@ -41,25 +39,7 @@ std::vector<std::string_view> CodeTokens(const std::vector<std::string_view>& li
             inDirective = last != std::string_view::npos && line[last] == '\\';
             continue;
         }
-        for (size_t i = 0; i < line.size(); ++i) {
-            if (SkipComment(line, i, inComment)) continue;
-            const char c = line[i];
-            if (c == '"' || c == '\'') {
-                for (++i; i < line.size() && line[i] != c; ++i)
-                    if (line[i] == '\\') ++i;
-                tokens.push_back(kStringToken);
-                continue;
-            }
-            if (IsNameChar(c)) {
-                size_t end = i;
-                while (end < line.size() && IsNameChar(line[end]))
-                    ++end;
-                tokens.push_back(line.substr(i, end - i));
-                i = end - 1;
-                continue;
-            }
-            if (!std::isspace(static_cast<unsigned char>(c))) tokens.push_back(line.substr(i, 1));
-        }
+        AppendCodeTokens(line, inComment, tokens);
     }
     return tokens;
 }

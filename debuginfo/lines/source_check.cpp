@@ -20,6 +20,10 @@ bool IsBlank(char c) {
     return kBlanks.find(c) != std::string_view::npos;
 }
 
+bool IsNameChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
 bool AllDigits(std::string_view word) {
     return !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
         return std::isdigit(static_cast<unsigned char>(c));
@@ -88,6 +92,38 @@ bool EndsAssemblerSource(std::string_view text) {
            ContainsText(text, "REGISTER BANK(S) USED") || ContainsText(text, "ASSEMBLY COMPLETE");
 }
 
+// The first line `listedLines` numbers whose code (`codeOf`, as CodeOfLine
+// gives it) is not that of the line of that number in `source`; 0 for none.
+template <typename CodeOf>
+uint32_t FirstChange(const std::vector<ListedSourceLine>& listedLines, const Loader& source,
+                     CodeOf codeOf) {
+    // Whether each line of the file starts inside a block comment.
+    std::vector<bool> startsInComment(source.m_lines.size());
+    std::string listedCode;
+    std::string sourceCode;
+    bool inComment = false;
+    for (size_t i = 0; i < source.m_lines.size(); ++i) {
+        startsInComment[i] = inComment;
+        codeOf(source.m_lines[i].m_strText, inComment, sourceCode);
+    }
+    uint32_t previous = 0;
+    for (const ListedSourceLine& listed : listedLines) {
+        const uint32_t n = listed.m_nLine;
+        const bool inFile = n >= 1 && n <= source.m_lines.size();
+        // Where the listing leaves lines out, the file tells where comments stand.
+        if (n != previous + 1) inComment = inFile && startsInComment[n - 1];
+        previous = n;
+        sourceCode.clear();
+        if (inFile) {
+            bool sourceInComment = startsInComment[n - 1];
+            codeOf(source.m_lines[n - 1].m_strText, sourceInComment, sourceCode);
+        }
+        codeOf(listed.m_strText, inComment, listedCode);
+        if (listedCode != sourceCode) return n;
+    }
+    return 0;
+}
+
 } // namespace
 
 std::vector<ListedSourceLine> ReadListedAssemblerLines(const Loader& listing) {
@@ -148,23 +184,12 @@ void AssemblerCodeOfLine(std::string_view text, std::string& code) {
     }
 }
 
-uint32_t FirstChangedAssemblerLine(const Loader& listing, const Loader& source) {
-    return FirstChangedAssemblerLine(ReadListedAssemblerLines(listing), source);
-}
-
-uint32_t FirstChangedAssemblerLine(const std::vector<ListedSourceLine>& listedLines,
+uint32_t FirstChangedAssemblerLine(const std::vector<ListedSourceLine>& listed,
                                    const Loader& source) {
-    std::string listedCode;
-    std::string sourceCode;
-    for (const ListedSourceLine& listed : listedLines) {
-        const uint32_t n = listed.m_nLine;
-        sourceCode.clear();
-        if (n >= 1 && n <= source.m_lines.size())
-            AssemblerCodeOfLine(source.m_lines[n - 1].m_strText, sourceCode);
-        AssemblerCodeOfLine(listed.m_strText, listedCode);
-        if (listedCode != sourceCode) return n;
-    }
-    return 0;
+    // An assembler comment ends with its line.
+    return FirstChange(listed, source, [](std::string_view text, bool&, std::string& code) {
+        AssemblerCodeOfLine(text, code);
+    });
 }
 
 std::vector<ListedSourceLine> ReadListedSourceLines(const Loader& listing) {
@@ -205,75 +230,51 @@ std::vector<ListedSourceLine> ReadListedSourceLines(const Loader& listing) {
     return lines;
 }
 
-bool SkipComment(std::string_view line, size_t& i, bool& inComment) {
-    const char next = i + 1 < line.size() ? line[i + 1] : 0;
-    if (inComment) {
-        if (line[i] == '*' && next == '/') {
-            inComment = false;
-            ++i;
+void AppendCodeTokens(std::string_view line, bool& inComment,
+                      std::vector<std::string_view>& tokens) {
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        const char next = i + 1 < line.size() ? line[i + 1] : 0;
+        if (inComment) {
+            if (c == '*' && next == '/') {
+                inComment = false;
+                ++i;
+            }
+            continue;
         }
-        return true;
+        if (c == '/' && next == '/') break;
+        if (c == '/' && next == '*') {
+            inComment = true;
+            ++i;
+            continue;
+        }
+        size_t end = i + 1;
+        if (c == '"' || c == '\'') {
+            while (end < line.size() && line[end] != c)
+                end += line[end] == '\\' ? 2 : 1;
+            end = std::min(end + 1, line.size());
+        } else if (IsNameChar(c)) {
+            while (end < line.size() && IsNameChar(line[end]))
+                ++end;
+        } else if (IsBlank(c)) {
+            continue;
+        }
+        tokens.push_back(line.substr(i, end - i));
+        i = end - 1;
     }
-    if (line[i] != '/' || (next != '/' && next != '*')) return false;
-    inComment = next == '*';
-    i = inComment ? i + 1 : line.size();
-    return true;
 }
 
 void CodeOfLine(std::string_view text, bool& inComment, std::string& code) {
     code.clear();
-    char quote = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (!quote && SkipComment(text, i, inComment)) continue;
-        const char c = text[i];
-        const char next = i + 1 < text.size() ? text[i + 1] : 0;
-        if (IsBlank(c)) continue;
-        if (quote) {
-            code += c;
-            if (c == '\\' && next) {
-                code += next;
-                ++i;
-            } else if (c == quote) {
-                quote = 0;
-            }
-            continue;
-        }
-        if (c == '"' || c == '\'') quote = c;
-        code += c;
-    }
+    std::vector<std::string_view> tokens;
+    AppendCodeTokens(text, inComment, tokens);
+    for (std::string_view token : tokens)
+        for (char c : token)
+            if (!IsBlank(c)) code += c;
 }
 
-uint32_t FirstChangedSourceLine(const Loader& listing, const Loader& source) {
-    return FirstChangedSourceLine(ReadListedSourceLines(listing), source);
-}
-
-uint32_t FirstChangedSourceLine(const std::vector<ListedSourceLine>& listedLines,
-                                const Loader& source) {
-    // Whether each line of the file starts inside a block comment.
-    std::vector<bool> startsInComment(source.m_lines.size());
-    std::string listedCode;
-    std::string sourceCode;
-    bool inComment = false;
-    for (size_t i = 0; i < source.m_lines.size(); ++i) {
-        startsInComment[i] = inComment;
-        CodeOfLine(source.m_lines[i].m_strText, inComment, sourceCode);
-    }
-    uint32_t previous = 0;
-    for (const ListedSourceLine& listed : listedLines) {
-        const uint32_t n = listed.m_nLine;
-        const bool inFile = n >= 1 && n <= source.m_lines.size();
-        // Where the listing leaves lines out, the file tells where comments stand.
-        if (n != previous + 1) inComment = inFile && startsInComment[n - 1];
-        previous = n;
-        sourceCode.clear();
-        if (inFile) {
-            bool sourceInComment = startsInComment[n - 1];
-            CodeOfLine(source.m_lines[n - 1].m_strText, sourceInComment, sourceCode);
-        }
-        CodeOfLine(listed.m_strText, inComment, listedCode);
-        if (listedCode != sourceCode) return n;
-    }
-    return 0;
+uint32_t FirstChangedSourceLine(const std::vector<ListedSourceLine>& listed, const Loader& source) {
+    return FirstChange(listed, source, CodeOfLine);
 }
 
 std::vector<uint32_t> SourceLinesPastEnd(const CLineInfoInModule* module, size_t lineCount,

@@ -26,23 +26,23 @@ struct ListedSourceLine {
 // to other files and are left out. Empty for a listing without that heading.
 std::vector<ListedSourceLine> ReadListedSourceLines(const Loader& listing);
 
-// Whether the character at `i` of `line` belongs to a comment: one that
-// `inComment` says is open, or one starting there. `i` then stands on the
-// comment's last character on this line (past the line's end for "//"), and
-// `inComment` says whether a block comment is still open.
-bool SkipComment(std::string_view line, size_t& i, bool& inComment);
+// The code of a line as words (names and numbers) and single marks,
+// appended to `tokens`: blanks and comments left out, a string or character
+// constant one token with its quotes. `inComment` says whether the line
+// starts inside a block comment and is left saying whether the next one does.
+void AppendCodeTokens(std::string_view line, bool& inComment,
+                      std::vector<std::string_view>& tokens);
 
 // The code of a line, written over `code`: its text without blanks and
 // comments. `inComment` says whether the line starts inside a block comment
 // and is left saying whether the next one does.
 void CodeOfLine(std::string_view text, bool& inComment, std::string& code);
 
-// The first line the listing shows whose code differs from that line of
-// `source` (a line past the file's end has no code); 0 when none differs.
+// The first of the lines a listing shows (`listed`, ReadListedSourceLines)
+// whose code differs from that line of `source` (a line past the file's end
+// has no code); 0 when none differs.
 // Blanks, tabs and comments are not compared, nor the lines the listing
 // leaves out.
-uint32_t FirstChangedSourceLine(const Loader& listing, const Loader& source);
-// The same with the lines ReadListedSourceLines read of the listing.
 uint32_t FirstChangedSourceLine(const std::vector<ListedSourceLine>& listed, const Loader& source);
 
 // The lines an assembler listing shows of its module's file, in listing
@@ -59,9 +59,8 @@ std::vector<ListedSourceLine> ReadListedAssemblerLines(const Loader& listing);
 // it empty.
 void AssemblerCodeOfLine(std::string_view text, std::string& code);
 
-// As FirstChangedSourceLine, for an assembler module and its listing.
-uint32_t FirstChangedAssemblerLine(const Loader& listing, const Loader& source);
-// The same with the lines ReadListedAssemblerLines read of the listing.
+// As FirstChangedSourceLine, for an assembler module's listed lines
+// (ReadListedAssemblerLines).
 uint32_t FirstChangedAssemblerLine(const std::vector<ListedSourceLine>& listed,
                                    const Loader& source);
 

@@ -8,8 +8,6 @@
 namespace {
 
 constexpr uint32_t kCodeSpaceEnd = 0x10000;
-// The reset vector and the interrupt vectors.
-constexpr uint32_t kVectors[] = {0x0000, 0x0003, 0x000B, 0x0013, 0x001B, 0x0023, 0x002B};
 
 bool IsConstantSegment(const CodeSegment& segment) {
     return segment.m_strClass == "CONST" || segment.m_strName == "?C_INITSEG" ||
@@ -27,7 +25,9 @@ bool IsConstantDataSegment(const CodeSegment& segment, const std::vector<uint32_
     if (!absolute) return true;
     const uint64_t end = uint64_t(segment.m_dwStart) + segment.m_dwLength;
     auto inside = [&](uint32_t address) { return address >= segment.m_dwStart && address < end; };
-    return std::none_of(std::begin(kVectors), std::end(kVectors), inside) &&
+    const auto& vectors = disasm8051::kInterruptVectors;
+    return !inside(disasm8051::kResetVector) &&
+           std::none_of(std::begin(vectors), std::end(vectors), inside) &&
            std::none_of(codeStarts.begin(), codeStarts.end(), inside);
 }
 

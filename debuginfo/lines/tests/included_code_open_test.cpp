@@ -227,27 +227,17 @@ std::string EditedListing(const std::string& text, const MovedRange& range,
     bool inRange = false;
     for (const std::string& line : lines) {
         if (column == 0) {
-            const size_t source = line.find("source");
-            if (source != std::string::npos && line.find("level") != std::string::npos)
-                column = source;
+            column = ListingSourceColumn(line);
             edited.push_back(line);
             continue;
         }
-        const std::string columns = line.substr(0, std::min(column, line.size()));
-        const std::vector<std::string> words = Words(columns);
-        const bool numbered = !words.empty() &&
-                              std::all_of(words[0].begin(), words[0].end(), ::isdigit) &&
-                              (words.size() < 2 || words[1][0] != '=');
-        const bool continuation = columns.size() == column && columns.back() == '-' &&
-                                  columns.find_first_not_of(' ') == column - 1;
-        if (numbered) {
-            const uint32_t n = static_cast<uint32_t>(std::stoul(words[0]));
+        if (const uint32_t n = OwnLineNumber(line, column)) {
             inRange = n >= range.first && n <= range.last;
             if (inRange) {
-                edited.push_back(columns + (n == range.first ? firstText : ""));
+                edited.push_back(line.substr(0, column) + (n == range.first ? firstText : ""));
                 continue;
             }
-        } else if (continuation && inRange) {
+        } else if (ContinuesLine(line, column) && inRange) {
             continue;
         }
         edited.push_back(line);

@@ -23,15 +23,6 @@ std::string WithoutBlanks(const std::string& text) {
     return kept;
 }
 
-// Where a C listing's heading "line level    source" puts "source"; 0 for none.
-size_t SourceColumn(const std::string& line) {
-    const std::vector<std::string> words = Words(line);
-    if (words.size() != 3 || (words[0] != "line" && words[0] != "stmt") || words[1] != "level" ||
-        words[2] != "source")
-        return 0;
-    return line.find("source");
-}
-
 // The first line the listing numbers whose text is not the source line's
 // (blanks aside; a line going on below the listing's width need only begin
 // it); 0 when every numbered line matches. Read independently of the loader.
@@ -41,25 +32,19 @@ uint32_t FirstUnlikeLine(const std::vector<std::string>& listing,
     for (size_t i = 0; i < listing.size(); ++i) {
         const std::string& line = listing[i];
         if (column == 0) {
-            column = SourceColumn(line);
+            column = ListingSourceColumn(line);
             continue;
         }
-        if (line.find("ASSEMBLY LISTING OF GENERATED OBJECT CODE") != std::string::npos ||
-            line.find("MODULE INFORMATION:") != std::string::npos)
-            break;
-        const std::vector<std::string> words = Words(line.substr(0, std::min(column, line.size())));
-        if (words.empty() || !std::all_of(words[0].begin(), words[0].end(), ::isdigit) ||
-            (words.size() > 1 && words[1][0] == '=') || words.size() > 2)
-            continue;
-        const uint32_t n = static_cast<uint32_t>(std::stoul(words[0]));
+        if (EndsListedSource(line)) break;
+        const uint32_t n = OwnLineNumber(line, column);
+        if (n == 0) continue;
         const std::string listed = WithoutBlanks(line.size() > column ? line.substr(column) : "");
         const std::string own = n <= source.size() ? WithoutBlanks(source[n - 1]) : "";
         // A long line goes on below (after page headings) behind "-" before the column.
         bool wraps = false;
         for (size_t k = i + 1; k < listing.size() && !wraps; ++k) {
             const std::string& next = listing[k];
-            if (next.size() >= column && next[column - 1] == '-' &&
-                next.find_first_not_of(' ') == column - 1)
+            if (ContinuesLine(next, column))
                 wraps = true;
             else if (next.find_first_not_of(" \t\f\r") != std::string::npos &&
                      next.find("C51 COMPILER") == std::string::npos)
@@ -139,18 +124,11 @@ TEST(ListedLinesOpen, AnIfBlockWithALongLeftOutLineIsNoChange) {
         size_t last = 0;
         for (size_t i = 0; i < listingLines.size(); ++i) {
             if (column == 0) {
-                column = SourceColumn(listingLines[i]);
+                column = ListingSourceColumn(listingLines[i]);
                 continue;
             }
-            const std::vector<std::string> words =
-                Words(listingLines[i].substr(0, std::min(column, listingLines[i].size())));
-            if (!words.empty() && std::all_of(words[0].begin(), words[0].end(), ::isdigit) &&
-                (words.size() == 1 || (words.size() == 2 && words[1][0] != '=')))
-                last = i;
-            if (listingLines[i].find("MODULE INFORMATION:") != std::string::npos ||
-                listingLines[i].find("ASSEMBLY LISTING OF GENERATED OBJECT CODE") !=
-                    std::string::npos)
-                break;
+            if (OwnLineNumber(listingLines[i], column)) last = i;
+            if (EndsListedSource(listingLines[i])) break;
         }
         if (column == 0 || last == 0) return;
         ++covered;

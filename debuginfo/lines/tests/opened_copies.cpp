@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -35,6 +36,32 @@ void ForEachQuietCopy(const TempFolder& scratch,
         }
         if (picked) alter(copy);
     }
+}
+
+size_t ListingSourceColumn(const std::string& line) {
+    const std::vector<std::string> words = Words(line);
+    if (words.size() != 3 || (words[0] != "line" && words[0] != "stmt") || words[1] != "level" ||
+        words[2] != "source")
+        return 0;
+    return line.find("source");
+}
+
+uint32_t OwnLineNumber(const std::string& line, size_t column) {
+    const std::vector<std::string> words = Words(line.substr(0, std::min(column, line.size())));
+    if (words.empty() || words.size() > 2 || (words.size() == 2 && words[1][0] == '=') ||
+        !std::all_of(words[0].begin(), words[0].end(), ::isdigit))
+        return 0;
+    return static_cast<uint32_t>(std::stoul(words[0]));
+}
+
+bool ContinuesLine(const std::string& line, size_t column) {
+    return line.size() >= column && line[column - 1] == '-' &&
+           line.find_first_not_of(' ') == column - 1;
+}
+
+bool EndsListedSource(const std::string& line) {
+    return line.find("ASSEMBLY LISTING OF GENERATED OBJECT CODE") != std::string::npos ||
+           line.find("MODULE INFORMATION:") != std::string::npos;
 }
 
 std::vector<std::string> LinesOf(const std::string& text) {

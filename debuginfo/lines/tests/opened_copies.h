@@ -26,6 +26,16 @@ void ForEachQuietCopy(const TempFolder& scratch,
                       const std::function<bool(const OpenedProject& whole)>& pick,
                       const std::function<void(const ProjectInFolder& copy)>& alter);
 
+// A C listing read independently of the loader: the column of "source" in
+// its heading "line level    source" (0 for another line); the number of a
+// line of the module's own file (0 for any other, such as an included file's
+// marked "=1"); a long line going on below ("-" before the column); the end
+// of the source lines.
+size_t ListingSourceColumn(const std::string& line);
+uint32_t OwnLineNumber(const std::string& line, size_t column);
+bool ContinuesLine(const std::string& line, size_t column);
+bool EndsListedSource(const std::string& line);
+
 // The lines of a text as the loaders number them, line ends cut off.
 std::vector<std::string> LinesOf(const std::string& text);
 // The lines joined again with CR LF.

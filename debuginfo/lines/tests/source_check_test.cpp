@@ -49,7 +49,7 @@ uint32_t FirstChange(std::vector<std::string> source) {
         text += line + "\r\n";
     file.AssignText("m.c", text);
     SplitTextLines(file);
-    return FirstChangedSourceLine(listing, file);
+    return FirstChangedSourceLine(ReadListedSourceLines(listing), file);
 }
 
 } // namespace
@@ -95,8 +95,8 @@ TEST(SourceCheck, TheLinesAnIfLeavesOutAreNotContinuationsOfTheIfLine) {
     Loader file;
     file.AssignText("m.c", source);
     SplitTextLines(file);
-    EXPECT_EQ(FirstChangedSourceLine(listed, file), 0u);
     const std::vector<ListedSourceLine> lines = ReadListedSourceLines(listed);
+    EXPECT_EQ(FirstChangedSourceLine(lines, file), 0u);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].m_strText, "#if 0");
     EXPECT_EQ(lines[2].m_strText, "int kept;");
@@ -140,7 +140,7 @@ TEST(SourceCheck, AnAssemblerListingIsComparedLineByLineAsItNumbersThem) {
         Loader file;
         file.AssignText("startup.a51", text);
         SplitTextLines(file);
-        return FirstChangedAssemblerLine(listed, file);
+        return FirstChangedAssemblerLine(lines, file);
     };
     EXPECT_EQ(changed(source), 0u);
     std::string edited = source;

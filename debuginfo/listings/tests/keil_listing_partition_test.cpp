@@ -6,7 +6,6 @@
 // segments show as DB rows.
 #include <gtest/gtest.h>
 
-#include <bitset>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -20,13 +19,12 @@
 #include "opened_project.h"
 #include "project_image.h"
 #include "real_projects.h"
+#include "shown_bytes.h"
 #include "test_support.h"
 
 using namespace debuginfo_test;
 
 namespace {
-
-using Bytes = std::bitset<intelhex::kImageSize>;
 
 // The bytes word of an instruction row: the first word after its bold address.
 std::string BytesOfRow(const std::string& row) {
@@ -42,23 +40,14 @@ void CheckListings(const CProjectLoader& loader, const CListingModel& model) {
     const DisasmLoader& disassembly = *loader.m_pDisasmLoader;
 
     // Each byte in exactly one row of the assembly-only list.
-    auto shown = std::make_unique<Bytes>();
+    std::vector<ShownBytes> rows;
     std::vector<uint32_t> rowAddresses;
-    int shared = 0;
     for (size_t row = 0; row < model.m_asmRows.size(); ++row) {
-        const uint32_t address = model.m_mapAsmRowToAddress.at(static_cast<int32_t>(row));
-        rowAddresses.push_back(address);
-        const uint32_t size = static_cast<uint32_t>(BytesOfRow(model.m_asmRows[row]).size() / 2);
-        for (uint32_t a = address; a < address + size; ++a) {
-            ASSERT_TRUE(a < intelhex::kImageSize && image->present[a]) << model.m_asmRows[row];
-            if ((*shown)[a] && ++shared <= 3)
-                ADD_FAILURE() << std::hex << a << " is shown twice, again by "
-                              << model.m_asmRows[row];
-            shown->set(a);
-        }
+        const std::string& text = model.m_asmRows[row];
+        rowAddresses.push_back(model.m_mapAsmRowToAddress.at(static_cast<int32_t>(row)));
+        rows.push_back({rowAddresses.back(), uint32_t(BytesOfRow(text).size() / 2), text});
     }
-    EXPECT_EQ(shared, 0);
-    EXPECT_EQ(*shown, image->present);
+    ExpectEachByteShownOnce(image->present, rows);
     // The mixed list holds the same instruction rows in the same order.
     std::vector<uint32_t> mixedAddresses;
     for (size_t row = 0; row < model.m_srcRows.size(); ++row)
