@@ -52,11 +52,7 @@ int ReadCodeFlash() {
         ShowUsbError();
         return 0;
     }
-    const uint32_t count = uint32_t(g_CodeFlashImage.size());
-    return ReadMemory(kFlashWindowBase, g_CodeFlashImage.data(), count, kSpaceExternalData) ==
-                   int(count)
-               ? 1
-               : 0;
+    return ReadFlashWindow(g_CodeFlashImage.data(), uint32_t(g_CodeFlashImage.size())) ? 1 : 0;
 }
 
 // After the short handshake, the chip ready for a new command sequence and
@@ -67,11 +63,6 @@ bool SelectDataFlash() {
     if (!SendFlashPacket(DataFlashSelectPacket())) return AbandonFlashOperation() != 0;
     platform::Sleep(kSelectSettleMs);
     return true;
-}
-
-// Reads the data flash while the window shows it.
-bool ReadShownDataFlash(uint8_t* destination, uint32_t count) {
-    return ReadMemory(kFlashWindowBase, destination, count, kSpaceExternalData) == int(count);
 }
 
 } // namespace
@@ -144,7 +135,7 @@ int ReadDataFlash() {
     LinkErrorScope oneMessage;
     if (!SelectDataFlash()) return 0;
     std::array<uint8_t, kDataFlashBytes> read{};
-    if (!ReadShownDataFlash(read.data(), kDataFlashBytes)) return AbandonFlashOperation();
+    if (!ReadFlashWindow(read.data(), kDataFlashBytes)) return AbandonFlashOperation();
     if (!SendFlashPacket(ReadArrayResetPacket())) return AbandonFlashOperation();
     g_DataFlashBuffer.fill(0);
     std::copy(read.begin(), read.end(), g_DataFlashBuffer.begin());
@@ -162,24 +153,18 @@ int WriteDataFlash() {
     if (!SendFlashPacket(DataFlashSectorErasePacket())) return AbandonFlashOperation();
     platform::Sleep(kEraseSettleMs);
     std::vector<uint8_t> blank(kDataFlashEraseCheck, 0xFF);
-    if (!ReadShownDataFlash(blank.data(), kDataFlashEraseCheck)) return AbandonFlashOperation();
-    if (!std::all_of(blank.begin(), blank.end(), [](uint8_t b) { return b == 0xFF; })) {
-        // Back to the code flash, so that later reads of the window see it again.
-        ReturnFlashToReadArray();
-        if (!LinkFailedInScope()) platform::ShowMessage(kFlashEraseFailText);
-        return 0;
-    }
+    if (!ReadFlashWindow(blank.data(), kDataFlashEraseCheck)) return AbandonFlashOperation();
+    // On a failure the window shows the code flash again for later reads.
+    if (!std::all_of(blank.begin(), blank.end(), [](uint8_t b) { return b == 0xFF; }))
+        return FailFlashOperation(kFlashEraseFailText);
 
     if (!SendFlashPacket(ProgramPacket(0, g_DataFlashBuffer.data(), kDataFlashBytes)))
         return AbandonFlashOperation();
     platform::Sleep(kProgramSettleMs);
     std::vector<uint8_t> written(kDataFlashBytes);
-    if (!ReadShownDataFlash(written.data(), kDataFlashBytes)) return AbandonFlashOperation();
-    if (!std::equal(written.begin(), written.end(), g_DataFlashBuffer.begin())) {
-        ReturnFlashToReadArray();
-        if (!LinkFailedInScope()) platform::ShowMessage(kFlashWriteFailText);
-        return 0;
-    }
+    if (!ReadFlashWindow(written.data(), kDataFlashBytes)) return AbandonFlashOperation();
+    if (!std::equal(written.begin(), written.end(), g_DataFlashBuffer.begin()))
+        return FailFlashOperation(kFlashWriteFailText);
     if (!SendFlashPacket(ReadArrayResetPacket())) return AbandonFlashOperation();
 
     // The OK comes last, so that no failure of the same command follows it.

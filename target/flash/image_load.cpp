@@ -43,15 +43,9 @@ int EraseCodeFlash() {
     if (!SendFlashPacket(ChipErasePacket())) return AbandonFlashOperation();
     platform::Sleep(kEraseSettleMs);
     std::vector<uint8_t> blank(kBlankCheckBytes, 0xFF);
-    if (ReadMemory(kFlashWindowBase, blank.data(), kBlankCheckBytes, kSpaceExternalData) !=
-        int(kBlankCheckBytes))
-        return 0;
-    if (std::any_of(blank.begin(), blank.end(), [](uint8_t b) { return b != 0xFF; })) {
-        ReturnFlashToReadArray(); // a chip still erasing is waited for
-        if (LinkFailedInScope()) return 0;
-        platform::ShowMessage(kFlashEraseFailText);
-        return 0;
-    }
+    if (!ReadFlashWindow(blank.data(), kBlankCheckBytes)) return 0;
+    if (std::any_of(blank.begin(), blank.end(), [](uint8_t b) { return b != 0xFF; }))
+        return FailFlashOperation(kFlashEraseFailText);
     return 1;
 }
 
@@ -87,8 +81,7 @@ int ImageLoad(uint32_t imageSizeEstimate) {
     if (image.highestAddress >= 0) {
         const uint32_t count = uint32_t(image.highestAddress) + 1;
         std::vector<uint8_t> flash(count, 0xFF);
-        if (ReadMemory(kFlashWindowBase, flash.data(), count, kSpaceExternalData) != int(count))
-            return 0;
+        if (!ReadFlashWindow(flash.data(), count)) return 0;
         for (uint32_t i = 0; i < count; ++i) {
             if (flash[i] != image.bytes[i]) {
                 platform::ShowMessage(kFlashWriteFailText);
