@@ -122,11 +122,8 @@ int FlashPaneWrite(bool dataFlash) {
         return 0;
     }
 
-    // The OK comes after every transfer, so that no failure of the same
-    // command follows it.
-    if (!ShowTargetPcAndRefresh()) return 0;
+    if (!RefreshThenShowOk(kFlashWriteOkText)) return 0;
     g_bImageVerified = heldImage;
-    platform::ShowMessage(kFlashWriteOkText);
     NoteCodeWrittenToTarget(g_CodeFlashImage.data(), g_CodeFlashImage.size());
     return 1;
 }
@@ -167,9 +164,7 @@ int WriteDataFlash() {
         return FailFlashOperation(kFlashWriteFailText);
     if (!SendFlashPacket(ReadArrayResetPacket())) return AbandonFlashOperation();
 
-    // The OK comes last, so that no failure of the same command follows it.
-    if (!ShowTargetPcAndRefresh()) return 0;
+    if (!RefreshThenShowOk(kDataFlashWriteOkText)) return 0;
     g_bImageVerified = heldImage;
-    platform::ShowMessage(kDataFlashWriteOkText);
     return 1;
 }

@@ -93,8 +93,5 @@ int ImageLoad(uint32_t imageSizeEstimate) {
     }
 
     ForgetCodeDifferences();
-    // The OK comes last, so that no failure of the same command follows it.
-    if (!ShowTargetPcAndRefresh()) return 0;
-    platform::ShowMessage(kFlashWriteOkText);
-    return 1;
+    return RefreshThenShowOk(kFlashWriteOkText);
 }
