@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -97,7 +98,9 @@ int FlashPaneWrite(bool dataFlash) {
     // now on: when the target held the project's image before the write, it
     // still counts as verified after it. Whatever else it held stays
     // unverified, and a write that fails leaves the flag cleared.
-    const bool heldImage = g_bImageVerified || VerifyImage() == 1;
+    // The image is read once, for that check and for the differences below.
+    const std::unique_ptr<HexImage> image = ReadProjectImage();
+    const bool heldImage = g_bImageVerified || (image && VerifyImage(*image) == 1);
     if (LinkFailedInScope() || !EraseCodeFlash()) return 0;
 
     // What is programmed; the read-back below overwrites the host copy.
@@ -124,7 +127,7 @@ int FlashPaneWrite(bool dataFlash) {
 
     if (!RefreshThenShowOk(kFlashWriteOkText)) return 0;
     g_bImageVerified = heldImage;
-    NoteCodeWrittenToTarget(g_CodeFlashImage.data(), g_CodeFlashImage.size());
+    NoteCodeWrittenToTarget(g_CodeFlashImage.data(), g_CodeFlashImage.size(), image.get());
     return 1;
 }
 

@@ -25,15 +25,24 @@ constexpr uint32_t kBlankCheckBytes = 1024;
 
 } // namespace
 
-int VerifyImage() {
+std::unique_ptr<HexImage> ReadProjectImage() {
     auto image = std::make_unique<HexImage>();
     std::string error;
-    if (ReadHexImage(g_strHexPath, *image, error) != HexReadResult::Ok) return 0;
-    if (image->highestAddress < 0) return 1;
-    const uint32_t count = uint32_t(image->highestAddress) + 1;
+    if (ReadHexImage(g_strHexPath, *image, error) != HexReadResult::Ok) return nullptr;
+    return image;
+}
+
+int VerifyImage(const HexImage& image) {
+    if (image.highestAddress < 0) return 1;
+    const uint32_t count = uint32_t(image.highestAddress) + 1;
     std::vector<uint8_t> code(count, 0xFF);
     if (ReadMemory(0, code.data(), count, kSpaceCode) != int(count)) return 0;
-    return std::equal(code.begin(), code.end(), image->bytes.begin()) ? 1 : 0;
+    return std::equal(code.begin(), code.end(), image.bytes.begin()) ? 1 : 0;
+}
+
+int VerifyImage() {
+    const std::unique_ptr<HexImage> image = ReadProjectImage();
+    return image ? VerifyImage(*image) : 0;
 }
 
 int EraseCodeFlash() {
