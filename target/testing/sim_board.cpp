@@ -56,6 +56,7 @@ SimBoardHooks LoadHooks() {
     Resolve(library, "SimBoard_SplitNextAnswer", h.SplitNextAnswer);
     Resolve(library, "SimBoard_StrayByte", h.StrayByte);
     Resolve(library, "SimBoard_CutWrite", h.CutWrite);
+    Resolve(library, "SimBoard_SkipReadWaits", h.SkipReadWaits);
     Resolve(library, "SimBoard_PassTime", h.PassTime);
     Resolve(library, "SimBoard_SetFlashTimes", h.SetFlashTimes);
     Resolve(library, "SimBoard_SetAlternativeMeanings", h.SetAlternativeMeanings);

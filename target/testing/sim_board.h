@@ -43,6 +43,7 @@ struct SimBoardHooks {
     decltype(&SimBoard_SplitNextAnswer) SplitNextAnswer;
     decltype(&SimBoard_StrayByte) StrayByte;
     decltype(&SimBoard_CutWrite) CutWrite;
+    decltype(&SimBoard_SkipReadWaits) SkipReadWaits;
     decltype(&SimBoard_PassTime) PassTime;
     decltype(&SimBoard_SetFlashTimes) SetFlashTimes;
     decltype(&SimBoard_SetAlternativeMeanings) SetAlternativeMeanings;

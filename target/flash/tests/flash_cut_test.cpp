@@ -53,6 +53,13 @@ struct PacketOnTheWire {
 
 class FlashCutTest : public SimBoardTest, public ::testing::WithParamInterface<CutCase> {
 protected:
+    // Hundreds of cases, each of many exchanges: the answers' latency is
+    // honoured in the board's time, without sleeping through it.
+    void SetUp() override {
+        SimBoardTest::SetUp();
+        Board().SkipReadWaits(1);
+    }
+
     // The board's memories filled, its PC at 0, two breakpoints set, the
     // target holding the project's image; the link kept as the last case
     // left it (in step).
