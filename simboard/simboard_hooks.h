@@ -37,11 +37,18 @@ SIMBOARD_EXPORT void SimBoard_ResetBoard(void);
 // milliseconds after the firmware gave it. Whole packets leave at once.
 SIMBOARD_EXPORT void SimBoard_SetLatency(uint32_t milliseconds);
 
+// While `on` is not 0, a read that waits for answer bytes still on their way
+// (held by the latency timer, or delayed) moves the board's time on to their
+// arrival at once instead of sleeping until then, the flash chip's time with
+// it: for tests whose host pauses are recorded, so that the latency costs no
+// wall time. Every other wait keeps to the wall clock. A reset turns it off.
+SIMBOARD_EXPORT void SimBoard_SkipReadWaits(int on);
+
 // The time the board's flash chip goes by moves on by `milliseconds` at once,
 // as if that long had passed: an erase or a program under way comes that
 // much closer to its end. Tests whose host pauses are recorded instead of
 // slept pass each pause here, so that the chip sees the host wait as it
-// would. The answers' latency timer keeps to the wall clock.
+// would. The answers' latency timer does not move with it.
 SIMBOARD_EXPORT void SimBoard_PassTime(uint32_t milliseconds);
 // The flash chip's chip-erase, sector-erase and byte-program times in
 // microseconds, for a chip slower (or faster) than the datasheet's; 0 keeps

@@ -108,13 +108,13 @@ D2XX_EXPORT FT_STATUS FT_Read(FT_HANDLE handle, LPVOID buffer, DWORD toRead, LPD
     *read = 0;
     if (usb.consumeZeroRead()) return FT_OK;
 
-    const auto deadline = Clock::now() + std::chrono::milliseconds(usb.readTimeoutMs());
+    const auto deadline = usb.now() + std::chrono::milliseconds(usb.readTimeoutMs());
     while (usb.queued() < toRead) {
         if (firmware.running()) {
             firmware.runSlice(simboard::Firmware::kSliceInstructions);
             if (usb.queued() >= toRead) break;
         }
-        if (Clock::now() >= deadline) break;
+        if (usb.now() >= deadline) break;
         if (firmware.running()) {
             lock.unlock();
             std::this_thread::yield();
@@ -122,8 +122,15 @@ D2XX_EXPORT FT_STATUS FT_Read(FT_HANDLE handle, LPVOID buffer, DWORD toRead, LPD
         } else {
             Clock::time_point wake = deadline;
             Clock::time_point arrival;
-            if (usb.nextArrival(arrival) && arrival < wake) wake = arrival;
-            simulator().written.wait_until(lock, wake);
+            if (usb.nextArrival(arrival) && arrival < wake) {
+                if (usb.skipsReadWaits()) {
+                    usb.skip(arrival - usb.now());
+                    continue;
+                }
+                wake = arrival;
+            }
+            // The port's time is ahead of the wall clock by what was skipped.
+            simulator().written.wait_until(lock, wake - usb.skipped());
         }
         if (!usb.accepts(handle)) return FT_INVALID_HANDLE;
     }

@@ -193,7 +193,7 @@ void Firmware::stopAndAnswerPc(bool stoppedEarlier) {
 void Firmware::answerPc(bool stoppedEarlier) {
     const uint16_t pc = board_.cpu().pc();
     const uint8_t answer[2] = {static_cast<uint8_t>(pc & 0xFF), static_cast<uint8_t>(pc >> 8)};
-    UsbPort::Clock::time_point producedAt = UsbPort::Clock::now();
+    UsbPort::Clock::time_point producedAt = usb_.now();
     if (stoppedEarlier) producedAt -= usb_.latency();
     usb_.pushAnswer(answer, 2, producedAt);
 }

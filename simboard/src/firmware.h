@@ -35,9 +35,9 @@ public:
     // breakpoint.
     void runSlice(uint64_t maxInstructions);
 
-    // The board's time, which the flash chip goes by: the wall clock, moved
-    // on by what tests pass (SimBoard_PassTime) and by catchUpWithBus.
-    UsbPort::Clock::time_point now() const { return UsbPort::Clock::now() + passed_; }
+    // The board's time, which the flash chip goes by: the USB port's time,
+    // moved on by what tests pass (SimBoard_PassTime) and by catchUpWithBus.
+    UsbPort::Clock::time_point now() const { return usb_.now() + passed_; }
     void passTime(UsbPort::Clock::duration time) { passed_ += time; }
     // The adapter takes the host's bytes from its USB chip one every 3 us
     // (about 330 KB/s, what a full-speed FTDI link carries in bulk): the

@@ -119,6 +119,11 @@ void SimBoard_ZeroReads(uint32_t times) {
     simulator().usb.zeroReads(times);
 }
 
+void SimBoard_SkipReadWaits(int on) {
+    Lock lock(simulator().mutex);
+    simulator().usb.skipReadWaits(on != 0);
+}
+
 void SimBoard_PassTime(uint32_t milliseconds) {
     Lock lock(simulator().mutex);
     simulator().firmware.passTime(std::chrono::milliseconds(milliseconds));

@@ -23,6 +23,8 @@ void UsbPort::powerOn() {
     onTheWay_.clear();
     readTimeoutMs_ = kDefaultTimeoutMs;
     setLatency(latencyFromEnvironment());
+    skipped_ = {};
+    skipReadWaits_ = false;
     clearFaults();
     tracing_ = false;
     trace_.clear();
@@ -64,7 +66,7 @@ void UsbPort::sendInPackets(const uint8_t* bytes, size_t count, Clock::time_poin
 
 void UsbPort::send(const uint8_t* bytes, size_t count, Clock::time_point readyAt, bool inChip) {
     if (count == 0) return;
-    if (onTheWay_.empty() && readyAt <= Clock::now()) {
+    if (onTheWay_.empty() && readyAt <= now()) {
         receive_.insert(receive_.end(), bytes, bytes + count);
         return;
     }
@@ -81,7 +83,7 @@ void UsbPort::release(Clock::time_point now) {
 }
 
 size_t UsbPort::queued() {
-    release(Clock::now());
+    release(now());
     return receive_.size();
 }
 
@@ -92,7 +94,7 @@ bool UsbPort::nextArrival(Clock::time_point& when) const {
 }
 
 size_t UsbPort::take(uint8_t* out, size_t count) {
-    release(Clock::now());
+    release(now());
     size_t n = 0;
     while (n < count && !receive_.empty()) {
         out[n] = receive_.front();
@@ -143,7 +145,7 @@ void UsbPort::splitNextAnswer(uint32_t firstBytes, uint32_t ms) {
 }
 
 void UsbPort::strayByte(uint8_t value) {
-    sendInPackets(&value, 1, Clock::now());
+    sendInPackets(&value, 1, now());
 }
 
 void UsbPort::cutWrite(uint32_t afterBytes, uint32_t status) {

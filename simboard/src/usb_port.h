@@ -7,6 +7,7 @@
 
 #include "simboard_hooks.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -39,7 +40,17 @@ public:
     // packets leave at once, the rest waits for the latency timer. The drop,
     // late and split faults apply here.
     void pushAnswer(const uint8_t* bytes, size_t count, Clock::time_point producedAt);
-    void pushAnswer(const uint8_t* bytes, size_t count) { pushAnswer(bytes, count, Clock::now()); }
+    void pushAnswer(const uint8_t* bytes, size_t count) { pushAnswer(bytes, count, now()); }
+
+    // The port's time, which the latency timer and the delays go by: the wall
+    // clock, moved on by what reads skipped instead of sleeping.
+    Clock::time_point now() const { return Clock::now() + skipped_; }
+    Clock::duration skipped() const { return skipped_; }
+    // SimBoard_SkipReadWaits: a read waiting for held bytes moves the port's
+    // time on to their arrival instead of sleeping.
+    bool skipsReadWaits() const { return skipReadWaits_; }
+    void skipReadWaits(bool on) { skipReadWaits_ = on; }
+    void skip(Clock::duration time) { skipped_ += std::max(time, Clock::duration::zero()); }
 
     // Bytes readable now (those whose time has come are moved to the queue).
     size_t queued();
@@ -103,6 +114,8 @@ private:
     std::deque<OnTheWay> onTheWay_;
     uint32_t readTimeoutMs_ = kDefaultTimeoutMs;
     Clock::duration latency_{0};
+    Clock::duration skipped_{0};
+    bool skipReadWaits_ = false;
     bool failNextOpen_ = false;
     uint32_t zeroWrites_ = 0;
     uint32_t zeroReads_ = 0;

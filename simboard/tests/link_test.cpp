@@ -171,6 +171,20 @@ TEST_F(SimBoardUsbSide, TheLatencyTimerHoldsWhatIsShorterThanAPacket) {
     EXPECT_EQ(receive(2).size(), 0u);
 }
 
+TEST_F(SimBoardUsbSide, ASkippingReadTakesHeldAnswersInTheBoardsTime) {
+    lib.SetLatency(100);
+    lib.SkipReadWaits(1);
+    lib.SetPc(0x0345);
+    const auto start = Clock::now();
+    // The erase takes 70 ms of the board's time; the PC's answer is held for
+    // 100 ms, which the read skips, the chip's time with it.
+    send(chipErasePacket() + Bytes{0x59});
+    EXPECT_EQ(queued(), 0u);
+    EXPECT_EQ(receivePc(), 0x0345);
+    EXPECT_EQ(readSpace(2, 0xFF0000, 2), (Bytes{0xFF, 0xFF})); // no status: the erase is done
+    EXPECT_LT(msSince(start), 100);
+}
+
 TEST_F(SimBoardUsbSide, ReadWhileRunningWaitsForTheReadTimeOut) {
     store(SIMBOARD_CODE_FLASH, 0, kCountingLoop);
     ASSERT_EQ(lib.FT_SetTimeouts(handle, 60, 60), FT_OK);

@@ -50,6 +50,7 @@ SimBoardLibrary load() {
     BIND_HOOK(SplitNextAnswer);
     BIND_HOOK(StrayByte);
     BIND_HOOK(CutWrite);
+    BIND_HOOK(SkipReadWaits);
     BIND_HOOK(PassTime);
     BIND_HOOK(SetFlashTimes);
     BIND_HOOK(SetAlternativeMeanings);

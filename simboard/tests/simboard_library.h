@@ -45,6 +45,7 @@ struct SimBoardLibrary {
     decltype(&SimBoard_SplitNextAnswer) SplitNextAnswer = nullptr;
     decltype(&SimBoard_StrayByte) StrayByte = nullptr;
     decltype(&SimBoard_CutWrite) CutWrite = nullptr;
+    decltype(&SimBoard_SkipReadWaits) SkipReadWaits = nullptr;
     decltype(&SimBoard_PassTime) PassTime = nullptr;
     decltype(&SimBoard_SetFlashTimes) SetFlashTimes = nullptr;
     decltype(&SimBoard_SetAlternativeMeanings) SetAlternativeMeanings = nullptr;

@@ -1,6 +1,5 @@
 #include "code_differences.h"
 
-#include "hex_image.h"
 #include "message_service.h"
 #include "project_messages.h"
 #include "target_flags.h"
@@ -8,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 
 namespace {
 
@@ -22,11 +20,9 @@ std::string AddressText(uint32_t address) {
 
 } // namespace
 
-void NoteCodeWrittenToTarget(const uint8_t* code, size_t size) {
+void NoteCodeWrittenToTarget(const uint8_t* code, size_t size, const HexImage* image) {
     g_differingRanges.clear();
-    auto image = std::make_unique<HexImage>();
-    std::string error;
-    if (ReadHexImage(g_strHexPath, *image, error) != HexReadResult::Ok) return;
+    if (!image) return;
     const size_t end = std::min(size, size_t(image->highestAddress + 1));
     for (size_t address = 0; address < end; ++address) {
         if (code[address] == image->bytes[address]) continue;

@@ -9,6 +9,8 @@
 // display that follows every change repaints it.
 #pragma once
 
+#include "hex_image.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -24,12 +26,12 @@ struct CodeAddressRange {
 };
 
 // The code flash now holds `code` (`size` bytes from address 0): it is
-// compared with the image at g_strHexPath over the image's addresses (0
-// through its highest, the image check's range), and the addresses that
-// differ replace those kept before. When any differ, one message names them
-// and says that the listing and the source lines show the image there. An
-// image that cannot be read keeps nothing and says nothing.
-void NoteCodeWrittenToTarget(const uint8_t* code, size_t size);
+// compared with `image`, the project's image at g_strHexPath, over the
+// image's addresses (0 through its highest, the image check's range), and the
+// addresses that differ replace those kept before. When any differ, one
+// message names them and says that the listing and the source lines show the
+// image there. No image (it cannot be read) keeps nothing and says nothing.
+void NoteCodeWrittenToTarget(const uint8_t* code, size_t size, const HexImage* image);
 
 // The target holds the project's image again, or the project is closed.
 void ForgetCodeDifferences();

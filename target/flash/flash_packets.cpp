@@ -121,6 +121,16 @@ bool StartFlashSequence() {
     return false;
 }
 
+bool ReadFlashWindow(uint8_t* destination, uint32_t count) {
+    return ReadMemory(kFlashWindowBase, destination, count, kSpaceExternalData) == int(count);
+}
+
+int FailFlashOperation(const char* text) {
+    ReturnFlashToReadArray(); // a chip still erasing is waited for
+    if (!LinkFailedInScope()) platform::ShowMessage(text);
+    return 0;
+}
+
 int AbandonFlashOperation() {
     LinkErrorScope oneMessage;
     if (g_pUsbLink && g_pUsbLink->IsParserLost()) {
@@ -142,9 +152,7 @@ bool SendChipBackToReading() {
     // show the chip reading again.
     for (unsigned poll = 0; poll < kReadyPolls; ++poll) {
         uint8_t first = 0, second = 0;
-        if (ReadMemory(kFlashWindowBase, &first, 1, kSpaceExternalData) != 1 ||
-            ReadMemory(kFlashWindowBase, &second, 1, kSpaceExternalData) != 1)
-            return false;
+        if (!ReadFlashWindow(&first, 1) || !ReadFlashWindow(&second, 1)) return false;
         if (((first ^ second) & kToggleBit) == 0) return SendFlashPacket(ReadArrayResetPacket());
         platform::Sleep(kReadyPollMs);
     }

@@ -47,6 +47,15 @@ bool FlashMayNotBeReading();
 // false after its message ("Flash erase fail!!" for a chip that stays busy).
 bool StartFlashSequence();
 
+// Reads `count` bytes of the flash window (the code flash, or the data flash
+// while it is shown) into `destination`; true when they all came.
+bool ReadFlashWindow(uint8_t* destination, uint32_t count);
+
+// The chip did not do what was asked (a blank check or a read-back found
+// other bytes): it is brought back to reading, then `text` is shown unless a
+// transfer failed on the way (the adapter error message said so). Returns 0.
+int FailFlashOperation(const char* text);
+
 // A transfer of a flash operation failed. When the link can still send, the
 // command the adapter got only in part is completed and the chip brought
 // back to reading at once; when the adapter may hold part of a command

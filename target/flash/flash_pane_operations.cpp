@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -52,11 +53,7 @@ int ReadCodeFlash() {
         ShowUsbError();
         return 0;
     }
-    const uint32_t count = uint32_t(g_CodeFlashImage.size());
-    return ReadMemory(kFlashWindowBase, g_CodeFlashImage.data(), count, kSpaceExternalData) ==
-                   int(count)
-               ? 1
-               : 0;
+    return ReadFlashWindow(g_CodeFlashImage.data(), uint32_t(g_CodeFlashImage.size())) ? 1 : 0;
 }
 
 // After the short handshake, the chip ready for a new command sequence and
@@ -67,11 +64,6 @@ bool SelectDataFlash() {
     if (!SendFlashPacket(DataFlashSelectPacket())) return AbandonFlashOperation() != 0;
     platform::Sleep(kSelectSettleMs);
     return true;
-}
-
-// Reads the data flash while the window shows it.
-bool ReadShownDataFlash(uint8_t* destination, uint32_t count) {
-    return ReadMemory(kFlashWindowBase, destination, count, kSpaceExternalData) == int(count);
 }
 
 } // namespace
@@ -106,7 +98,9 @@ int FlashPaneWrite(bool dataFlash) {
     // now on: when the target held the project's image before the write, it
     // still counts as verified after it. Whatever else it held stays
     // unverified, and a write that fails leaves the flag cleared.
-    const bool heldImage = g_bImageVerified || VerifyImage() == 1;
+    // The image is read once, for that check and for the differences below.
+    const std::unique_ptr<HexImage> image = ReadProjectImage();
+    const bool heldImage = g_bImageVerified || (image && VerifyImage(*image) == 1);
     if (LinkFailedInScope() || !EraseCodeFlash()) return 0;
 
     // What is programmed; the read-back below overwrites the host copy.
@@ -131,12 +125,9 @@ int FlashPaneWrite(bool dataFlash) {
         return 0;
     }
 
-    // The OK comes after every transfer, so that no failure of the same
-    // command follows it.
-    if (!ShowTargetPcAndRefresh()) return 0;
+    if (!RefreshThenShowOk(kFlashWriteOkText)) return 0;
     g_bImageVerified = heldImage;
-    platform::ShowMessage(kFlashWriteOkText);
-    NoteCodeWrittenToTarget(g_CodeFlashImage.data(), g_CodeFlashImage.size());
+    NoteCodeWrittenToTarget(g_CodeFlashImage.data(), g_CodeFlashImage.size(), image.get());
     return 1;
 }
 
@@ -144,7 +135,7 @@ int ReadDataFlash() {
     LinkErrorScope oneMessage;
     if (!SelectDataFlash()) return 0;
     std::array<uint8_t, kDataFlashBytes> read{};
-    if (!ReadShownDataFlash(read.data(), kDataFlashBytes)) return AbandonFlashOperation();
+    if (!ReadFlashWindow(read.data(), kDataFlashBytes)) return AbandonFlashOperation();
     if (!SendFlashPacket(ReadArrayResetPacket())) return AbandonFlashOperation();
     g_DataFlashBuffer.fill(0);
     std::copy(read.begin(), read.end(), g_DataFlashBuffer.begin());
@@ -162,29 +153,21 @@ int WriteDataFlash() {
     if (!SendFlashPacket(DataFlashSectorErasePacket())) return AbandonFlashOperation();
     platform::Sleep(kEraseSettleMs);
     std::vector<uint8_t> blank(kDataFlashEraseCheck, 0xFF);
-    if (!ReadShownDataFlash(blank.data(), kDataFlashEraseCheck)) return AbandonFlashOperation();
-    if (!std::all_of(blank.begin(), blank.end(), [](uint8_t b) { return b == 0xFF; })) {
-        // Back to the code flash, so that later reads of the window see it again.
-        ReturnFlashToReadArray();
-        if (!LinkFailedInScope()) platform::ShowMessage(kFlashEraseFailText);
-        return 0;
-    }
+    if (!ReadFlashWindow(blank.data(), kDataFlashEraseCheck)) return AbandonFlashOperation();
+    // On a failure the window shows the code flash again for later reads.
+    if (!std::all_of(blank.begin(), blank.end(), [](uint8_t b) { return b == 0xFF; }))
+        return FailFlashOperation(kFlashEraseFailText);
 
     if (!SendFlashPacket(ProgramPacket(0, g_DataFlashBuffer.data(), kDataFlashBytes)))
         return AbandonFlashOperation();
     platform::Sleep(kProgramSettleMs);
     std::vector<uint8_t> written(kDataFlashBytes);
-    if (!ReadShownDataFlash(written.data(), kDataFlashBytes)) return AbandonFlashOperation();
-    if (!std::equal(written.begin(), written.end(), g_DataFlashBuffer.begin())) {
-        ReturnFlashToReadArray();
-        if (!LinkFailedInScope()) platform::ShowMessage(kFlashWriteFailText);
-        return 0;
-    }
+    if (!ReadFlashWindow(written.data(), kDataFlashBytes)) return AbandonFlashOperation();
+    if (!std::equal(written.begin(), written.end(), g_DataFlashBuffer.begin()))
+        return FailFlashOperation(kFlashWriteFailText);
     if (!SendFlashPacket(ReadArrayResetPacket())) return AbandonFlashOperation();
 
-    // The OK comes last, so that no failure of the same command follows it.
-    if (!ShowTargetPcAndRefresh()) return 0;
+    if (!RefreshThenShowOk(kDataFlashWriteOkText)) return 0;
     g_bImageVerified = heldImage;
-    platform::ShowMessage(kDataFlashWriteOkText);
     return 1;
 }

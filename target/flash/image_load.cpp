@@ -25,15 +25,24 @@ constexpr uint32_t kBlankCheckBytes = 1024;
 
 } // namespace
 
-int VerifyImage() {
+std::unique_ptr<HexImage> ReadProjectImage() {
     auto image = std::make_unique<HexImage>();
     std::string error;
-    if (ReadHexImage(g_strHexPath, *image, error) != HexReadResult::Ok) return 0;
-    if (image->highestAddress < 0) return 1;
-    const uint32_t count = uint32_t(image->highestAddress) + 1;
+    if (ReadHexImage(g_strHexPath, *image, error) != HexReadResult::Ok) return nullptr;
+    return image;
+}
+
+int VerifyImage(const HexImage& image) {
+    if (image.highestAddress < 0) return 1;
+    const uint32_t count = uint32_t(image.highestAddress) + 1;
     std::vector<uint8_t> code(count, 0xFF);
     if (ReadMemory(0, code.data(), count, kSpaceCode) != int(count)) return 0;
-    return std::equal(code.begin(), code.end(), image->bytes.begin()) ? 1 : 0;
+    return std::equal(code.begin(), code.end(), image.bytes.begin()) ? 1 : 0;
+}
+
+int VerifyImage() {
+    const std::unique_ptr<HexImage> image = ReadProjectImage();
+    return image ? VerifyImage(*image) : 0;
 }
 
 int EraseCodeFlash() {
@@ -43,15 +52,9 @@ int EraseCodeFlash() {
     if (!SendFlashPacket(ChipErasePacket())) return AbandonFlashOperation();
     platform::Sleep(kEraseSettleMs);
     std::vector<uint8_t> blank(kBlankCheckBytes, 0xFF);
-    if (ReadMemory(kFlashWindowBase, blank.data(), kBlankCheckBytes, kSpaceExternalData) !=
-        int(kBlankCheckBytes))
-        return 0;
-    if (std::any_of(blank.begin(), blank.end(), [](uint8_t b) { return b != 0xFF; })) {
-        ReturnFlashToReadArray(); // a chip still erasing is waited for
-        if (LinkFailedInScope()) return 0;
-        platform::ShowMessage(kFlashEraseFailText);
-        return 0;
-    }
+    if (!ReadFlashWindow(blank.data(), kBlankCheckBytes)) return 0;
+    if (std::any_of(blank.begin(), blank.end(), [](uint8_t b) { return b != 0xFF; }))
+        return FailFlashOperation(kFlashEraseFailText);
     return 1;
 }
 
@@ -87,8 +90,7 @@ int ImageLoad(uint32_t imageSizeEstimate) {
     if (image.highestAddress >= 0) {
         const uint32_t count = uint32_t(image.highestAddress) + 1;
         std::vector<uint8_t> flash(count, 0xFF);
-        if (ReadMemory(kFlashWindowBase, flash.data(), count, kSpaceExternalData) != int(count))
-            return 0;
+        if (!ReadFlashWindow(flash.data(), count)) return 0;
         for (uint32_t i = 0; i < count; ++i) {
             if (flash[i] != image.bytes[i]) {
                 platform::ShowMessage(kFlashWriteFailText);
@@ -100,8 +102,5 @@ int ImageLoad(uint32_t imageSizeEstimate) {
     }
 
     ForgetCodeDifferences();
-    // The OK comes last, so that no failure of the same command follows it.
-    if (!ShowTargetPcAndRefresh()) return 0;
-    platform::ShowMessage(kFlashWriteOkText);
-    return 1;
+    return RefreshThenShowOk(kFlashWriteOkText);
 }

@@ -2,12 +2,21 @@
 // that the target still holds it.
 #pragma once
 
+#include "hex_image.h"
+
 #include <cstdint>
+#include <memory>
+
+// The image at g_strHexPath; nullptr when the file cannot be read or is
+// malformed. Shows no message.
+std::unique_ptr<HexImage> ReadProjectImage();
 
 // 1 when the target's code memory from address 0 through the image's highest
-// address equals the image at g_strHexPath (an image without data gives 1
-// without reading). 0 when the file cannot be read or is malformed, when the
-// code memory cannot be read, or on a difference. Shows no message of its own.
+// address equals `image` (an image without data gives 1 without reading); 0
+// when the code memory cannot be read, or on a difference. Shows no message
+// of its own.
+int VerifyImage(const HexImage& image);
+// VerifyImage of the image at g_strHexPath; 0 when it cannot be read.
 int VerifyImage();
 
 // Image Load: erases the chip, programs every data record of the image at

@@ -97,6 +97,12 @@ bool ShowTargetPcAndRefresh() {
     return !LinkFailedInScope();
 }
 
+int RefreshThenShowOk(const char* okText) {
+    if (!ShowTargetPcAndRefresh()) return 0;
+    platform::ShowMessage(okText);
+    return 1;
+}
+
 uint16_t ShowTargetPc() {
     const uint16_t pc = ReadPc();
     if (PcDisplay* display = GetPcDisplay()) {
@@ -111,17 +117,13 @@ int BoardReset() {
         ShowUsbError();
         return 0;
     }
-    if (!ShowTargetPcAndRefresh()) return 0;
-    platform::ShowMessage(kBoardResetOkText);
-    return 1;
+    return RefreshThenShowOk(kBoardResetOkText);
 }
 
 int InitDebuggerAndBoardReset() {
     if (!InitDebugger()) return 0;
     if (DebuggerPanes* panes = GetDebuggerPanes()) panes->RemoveAllBreakPoints();
-    if (!ShowTargetPcAndRefresh()) return 0;
-    platform::ShowMessage(kInitDebuggerOkText);
-    return 1;
+    return RefreshThenShowOk(kInitDebuggerOkText);
 }
 
 void StartDebugSession() {

@@ -27,6 +27,10 @@ uint16_t ShowTargetPc();
 // ShowTargetPc, then UpdateDebugWindows, with one adapter error message at
 // most; false when a transfer failed.
 bool ShowTargetPcAndRefresh();
+// The end of a command that changed the target: ShowTargetPcAndRefresh, then
+// `okText`, so that no failure of the same command follows its OK. 1, or 0
+// when the refresh failed (its adapter error message said so).
+int RefreshThenShowOk(const char* okText);
 
 // Board Reset: short handshake, the PC shown, every pane refreshed, then
 // "Board reset Ok!!". A failed handshake or refresh shows the adapter error

@@ -56,6 +56,7 @@ SimBoardHooks LoadHooks() {
     Resolve(library, "SimBoard_SplitNextAnswer", h.SplitNextAnswer);
     Resolve(library, "SimBoard_StrayByte", h.StrayByte);
     Resolve(library, "SimBoard_CutWrite", h.CutWrite);
+    Resolve(library, "SimBoard_SkipReadWaits", h.SkipReadWaits);
     Resolve(library, "SimBoard_PassTime", h.PassTime);
     Resolve(library, "SimBoard_SetFlashTimes", h.SetFlashTimes);
     Resolve(library, "SimBoard_SetAlternativeMeanings", h.SetAlternativeMeanings);
@@ -80,10 +81,7 @@ void SimBoardTest::SetUp() {
     unsetenv("VEXA_SIM_NOT_ATTACHED");
     setenv("VEXA_D2XX_LIBRARY", SimBoardLibraryPath().c_str(), 1);
     Board().ResetBoard();
-    platform::SetSleepFunction([this](unsigned ms) {
-        sleeps.push_back(ms);
-        Board().PassTime(ms);
-    });
+    OnEachPause({});
     messages = std::make_unique<platform::RecordingMessageService>();
 
     g_bTargetBusy = false;
@@ -122,6 +120,14 @@ void SimBoardTest::TearDown() {
     DestroyUsbLink();
     platform::SetSleepFunction({});
     messages.reset();
+}
+
+void SimBoardTest::OnEachPause(std::function<void(unsigned ms)> also) {
+    platform::SetSleepFunction([this, also = std::move(also)](unsigned ms) {
+        sleeps.push_back(ms);
+        Board().PassTime(ms);
+        if (also) also(ms);
+    });
 }
 
 void SimBoardTest::InstallWindows() {
@@ -249,9 +255,28 @@ std::vector<uint8_t> BoardInternalBytes() {
 }
 
 std::vector<uint8_t> BoardExternalBytes() {
-    std::vector<uint8_t> bytes(0x10000);
-    Board().ReadMemory(SIMBOARD_XDATA, 0, bytes.data(), uint32_t(bytes.size()));
+    return BoardMemory(SIMBOARD_XDATA, 0, 0x10000);
+}
+
+std::vector<uint8_t> BoardMemory(int memory, uint32_t address, uint32_t count) {
+    std::vector<uint8_t> bytes(count);
+    bytes.resize(Board().ReadMemory(memory, address, bytes.data(), count));
     return bytes;
+}
+
+void ExpectReadAsOnTheBoard(int space, uint32_t address, int memory, uint32_t boardAddress,
+                            uint32_t count) {
+    std::vector<uint8_t> host(count);
+    EXPECT_EQ(ReadMemory(address, host.data(), count, space), int(count)) << space;
+    EXPECT_EQ(host, BoardMemory(memory, boardAddress, count)) << space;
+}
+
+void ExpectSlotsAsOnTheBoard() {
+    for (int slot = 0; slot < kBreakSlotCount; ++slot) {
+        uint16_t address = 0;
+        const bool used = Board().GetBreakpoint(uint32_t(slot), &address) == 1;
+        EXPECT_EQ(g_BreakAddr[slot], used ? int32_t(address) : kFreeBreakSlot) << slot;
+    }
 }
 
 uint32_t CoreValue(const std::vector<uint8_t>& memory, uint32_t address, int size) {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,7 @@ struct SimBoardHooks {
     decltype(&SimBoard_SplitNextAnswer) SplitNextAnswer;
     decltype(&SimBoard_StrayByte) StrayByte;
     decltype(&SimBoard_CutWrite) CutWrite;
+    decltype(&SimBoard_SkipReadWaits) SkipReadWaits;
     decltype(&SimBoard_PassTime) PassTime;
     decltype(&SimBoard_SetFlashTimes) SetFlashTimes;
     decltype(&SimBoard_SetAlternativeMeanings) SetAlternativeMeanings;
@@ -104,6 +106,9 @@ protected:
     std::vector<std::string> Messages() const { return messages->Texts(); }
 
     void InstallWindows();
+    // Each pause goes on being recorded and passed to the board, then `also`
+    // runs with it (an empty one: nothing more).
+    void OnEachPause(std::function<void(unsigned ms)> also);
 
     std::unique_ptr<platform::RecordingMessageService> messages;
     std::vector<unsigned> sleeps;
@@ -136,6 +141,15 @@ std::string WriteTempFile(const std::string& name, const std::string& text);
 // and in external data (0x0000-0xFFFF).
 std::vector<uint8_t> BoardInternalBytes();
 std::vector<uint8_t> BoardExternalBytes();
+// `count` bytes of one of the board's memories (SIMBOARD_IRAM, ...) from
+// `address` on, as many as it holds.
+std::vector<uint8_t> BoardMemory(int memory, uint32_t address, uint32_t count);
+// `count` bytes read through the link from `space` at `address` are the
+// board's `memory` from `boardAddress` on.
+void ExpectReadAsOnTheBoard(int space, uint32_t address, int memory, uint32_t boardAddress,
+                            uint32_t count);
+// The host's breakpoint slot table holds what the board's slots hold.
+void ExpectSlotsAsOnTheBoard();
 // The value of `size` bytes at `address` of a picture of the core's memory,
 // high byte first: the order the debugger reads every value in.
 uint32_t CoreValue(const std::vector<uint8_t>& memory, uint32_t address, int size);

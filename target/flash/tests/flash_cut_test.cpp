@@ -45,12 +45,6 @@ std::vector<uint8_t> Pattern(size_t count, unsigned seed) {
     return bytes;
 }
 
-std::vector<uint8_t> BoardMemory(int memory, uint32_t size) {
-    std::vector<uint8_t> bytes(size);
-    Board().ReadMemory(memory, 0, bytes.data(), size);
-    return bytes;
-}
-
 // One FT_Write of a flash operation that carried a flash packet.
 struct PacketOnTheWire {
     uint32_t start; // bytes the operation wrote before it
@@ -59,6 +53,13 @@ struct PacketOnTheWire {
 
 class FlashCutTest : public SimBoardTest, public ::testing::WithParamInterface<CutCase> {
 protected:
+    // Hundreds of cases, each of many exchanges: the answers' latency is
+    // honoured in the board's time, without sleeping through it.
+    void SetUp() override {
+        SimBoardTest::SetUp();
+        Board().SkipReadWaits(1);
+    }
+
     // The board's memories filled, its PC at 0, two breakpoints set, the
     // target holding the project's image; the link kept as the last case
     // left it (in step).
@@ -171,31 +172,19 @@ protected:
     // The user's next reads, a step and the breakpoint slots, each as the board has it.
     void ExpectUserSeesTheBoard() {
         EXPECT_EQ(ReadPc(), Board().GetPc());
-        std::vector<uint8_t> host(0x80);
-        ASSERT_EQ(ReadMemory(0, host.data(), 0x80, kSpaceInternalData), 0x80);
-        EXPECT_EQ(host, BoardMemory(SIMBOARD_IRAM, 0x80));
+        ExpectReadAsOnTheBoard(kSpaceInternalData, 0, SIMBOARD_IRAM, 0, 0x80);
         // One piece of each further memory (at most 255 bytes).
-        host.assign(kPiece, 0);
-        ASSERT_EQ(ReadMemory(0x0100, host.data(), kPiece, kSpaceExternalData), int(kPiece));
-        const std::vector<uint8_t> xdata = BoardMemory(SIMBOARD_XDATA, 0x200);
-        EXPECT_TRUE(std::equal(host.begin(), host.end(), xdata.begin() + 0x100));
+        ExpectReadAsOnTheBoard(kSpaceExternalData, 0x0100, SIMBOARD_XDATA, 0x0100, kPiece);
         // Code memory and the flash window both show the code flash, 0x5555 among it.
-        const std::vector<uint8_t> codeFlash = BoardMemory(SIMBOARD_CODE_FLASH, 0x10000);
-        for (int space : {kSpaceCode, kSpaceExternalData}) {
-            const uint32_t base = space == kSpaceCode ? 0 : kFlashWindowBase;
-            ASSERT_EQ(ReadMemory(base + 0x5500, host.data(), kPiece, space), int(kPiece));
-            EXPECT_TRUE(std::equal(host.begin(), host.end(), codeFlash.begin() + 0x5500)) << space;
-        }
+        ExpectReadAsOnTheBoard(kSpaceCode, 0x5500, SIMBOARD_CODE_FLASH, 0x5500, kPiece);
+        ExpectReadAsOnTheBoard(kSpaceExternalData, kFlashWindowBase + 0x5500, SIMBOARD_CODE_FLASH,
+                               0x5500, kPiece);
         ASSERT_EQ(ReadDataFlash(), 1);
-        const std::vector<uint8_t> data = BoardMemory(SIMBOARD_DATA_FLASH, 0x100);
+        const std::vector<uint8_t> data = BoardMemory(SIMBOARD_DATA_FLASH, 0, 0x100);
         EXPECT_TRUE(std::equal(data.begin(), data.end() - 1, g_DataFlashBuffer.begin()));
         const uint16_t stepped = StepInstruction();
         EXPECT_EQ(stepped, Board().GetPc());
-        for (int slot = 0; slot < kBreakSlotCount; ++slot) {
-            uint16_t address = 0;
-            const bool used = Board().GetBreakpoint(uint32_t(slot), &address) == 1;
-            EXPECT_EQ(g_BreakAddr[slot], used ? int32_t(address) : kFreeBreakSlot) << slot;
-        }
+        ExpectSlotsAsOnTheBoard();
         EXPECT_EQ(Messages(), Texts{});
     }
 
@@ -231,12 +220,12 @@ TEST_P(FlashCutTest, ACutPacketStopsTheOperationAndLeavesTheBoardAsTheUserSeesIt
             }
             ExpectUserSeesTheBoard();
             if (TouchesCode()) {
-                ExpectOnlyAskedForBytes(code, BoardMemory(SIMBOARD_CODE_FLASH, 0x10000), programmed,
-                                        "code flash");
-                EXPECT_EQ(BoardMemory(SIMBOARD_DATA_FLASH, 0x100), dataFlash);
+                ExpectOnlyAskedForBytes(code, BoardMemory(SIMBOARD_CODE_FLASH, 0, 0x10000),
+                                        programmed, "code flash");
+                EXPECT_EQ(BoardMemory(SIMBOARD_DATA_FLASH, 0, 0x100), dataFlash);
             } else {
-                EXPECT_EQ(BoardMemory(SIMBOARD_CODE_FLASH, 0x10000), code);
-                ExpectOnlyAskedForBytes(dataFlash, BoardMemory(SIMBOARD_DATA_FLASH, 0x100),
+                EXPECT_EQ(BoardMemory(SIMBOARD_CODE_FLASH, 0, 0x10000), code);
+                ExpectOnlyAskedForBytes(dataFlash, BoardMemory(SIMBOARD_DATA_FLASH, 0, 0x100),
                                         programmed, "data flash");
             }
             if (HasFailure()) return; // one case tells it

@@ -3,7 +3,6 @@
 
 #include "flash_pane_operations.h"
 #include "host_memory.h"
-#include "sleep.h"
 #include "target_flags.h"
 #include "target_messages.h"
 #include "target_protocol.h"
@@ -25,12 +24,6 @@ protected:
         messages->shown.clear();
         sleeps.clear();
         ClearTrace();
-    }
-
-    static std::vector<uint8_t> BoardMemory(int memory, uint32_t size) {
-        std::vector<uint8_t> bytes(size);
-        Board().ReadMemory(memory, 0, bytes.data(), size);
-        return bytes;
     }
 
     static size_t Count(const std::vector<uint32_t>& sizes, uint32_t size) {
@@ -82,7 +75,7 @@ TEST_F(FlashPaneTest, WritingTheCodeFlashProgramsAllBytesAndComparesTheReadBack)
 
     EXPECT_EQ(FlashPaneWrite(false), 1);
     EXPECT_EQ(Messages(), Texts{kFlashWriteOkText});
-    EXPECT_EQ(BoardMemory(SIMBOARD_CODE_FLASH, 0x10000), written);
+    EXPECT_EQ(BoardMemory(SIMBOARD_CODE_FLASH, 0, 0x10000), written);
     EXPECT_TRUE(g_bImageVerified); // the run commands run the written bytes
 
     // 2978 packets of 22 bytes and one of 20; every byte programmed, 0xFF too.
@@ -134,11 +127,11 @@ TEST_F(FlashPaneTest, DataFlashRoundTripOf255Bytes) {
 
     EXPECT_EQ(FlashPaneWrite(true), 1);
     EXPECT_EQ(Messages(), Texts{kDataFlashWriteOkText});
-    const std::vector<uint8_t> dataFlash = BoardMemory(SIMBOARD_DATA_FLASH, 0x100);
+    const std::vector<uint8_t> dataFlash = BoardMemory(SIMBOARD_DATA_FLASH, 0, 0x100);
     EXPECT_TRUE(std::equal(written.begin(), written.end(), dataFlash.begin()));
     EXPECT_EQ(dataFlash[255], 0xFF); // the last byte is never written
     EXPECT_EQ(Count(Transfers().writeSizes, 255 * 24), 1u);
-    EXPECT_EQ(BoardMemory(SIMBOARD_CODE_FLASH, 0x10000), code); // the code flash is kept
+    EXPECT_EQ(BoardMemory(SIMBOARD_CODE_FLASH, 0, 0x10000), code); // the code flash is kept
 
     // The write ends with a read of the data flash into the buffer.
     EXPECT_TRUE(std::equal(written.begin(), written.end(), g_DataFlashBuffer.begin()));
@@ -180,12 +173,11 @@ TEST_F(FlashPaneTest, ALostAnswerInTheDataFlashEraseCheckLeavesTheCodeFlashReada
     std::vector<uint8_t> code(0x10000, 0x77);
     Board().WriteMemory(SIMBOARD_CODE_FLASH, 0, code.data(), 0x10000);
     // A byte of the blank check, read after the erase pause, is lost.
-    platform::SetSleepFunction([](unsigned ms) {
-        Board().PassTime(ms);
+    OnEachPause([](unsigned ms) {
         if (ms == 100) Board().DropAnswerBytes(1);
     });
     EXPECT_EQ(WriteDataFlash(), 0);
-    platform::SetSleepFunction([](unsigned ms) { Board().PassTime(ms); });
+    OnEachPause({});
     EXPECT_EQ(Messages(), Texts{kUsbErrorText});
 
     messages->shown.clear();
@@ -206,18 +198,17 @@ TEST_F(FlashPaneTest, AStrayByteBeforeTheDataFlashEraseStopsTheWriteThere) {
     g_bImageVerified = true;
     // A byte no command asked for comes while the host waits after the
     // select; this pause is slept, so that the byte is there after it.
-    platform::SetSleepFunction([](unsigned ms) {
-        Board().PassTime(ms);
+    OnEachPause([](unsigned ms) {
         if (ms != 40) return;
         Board().StrayByte(0x5A);
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     });
     EXPECT_EQ(WriteDataFlash(), 0);
-    platform::SetSleepFunction([](unsigned ms) { Board().PassTime(ms); });
+    OnEachPause({});
     EXPECT_EQ(Messages(), Texts{kUsbErrorText});
     EXPECT_FALSE(g_bImageVerified);
-    EXPECT_EQ(BoardMemory(SIMBOARD_CODE_FLASH, 0x10000), code);
-    EXPECT_EQ(BoardMemory(SIMBOARD_DATA_FLASH, 0x100), data); // nothing erased, nothing written
+    EXPECT_EQ(BoardMemory(SIMBOARD_CODE_FLASH, 0, 0x10000), code);
+    EXPECT_EQ(BoardMemory(SIMBOARD_DATA_FLASH, 0, 0x100), data); // nothing erased, nothing written
 
     messages->shown.clear();
     EXPECT_EQ(FlashPaneRead(false), 1);

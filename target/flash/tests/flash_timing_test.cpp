@@ -77,10 +77,8 @@ TEST_F(FlashTimingTest, EachWriteHoldsAgainstTheChipAndFailsOnASlowerOne) {
             EXPECT_EQ(Messages(), Texts{chip.failure ? chip.failure : write.ok});
             // Whatever the write left the chip doing, the window shows the
             // code flash again.
-            std::vector<uint8_t> window(0x80), code(0x80);
-            ASSERT_EQ(ReadMemory(kFlashWindowBase, window.data(), 0x80, kSpaceExternalData), 0x80);
-            Board().ReadMemory(SIMBOARD_CODE_FLASH, 0, code.data(), 0x80);
-            EXPECT_EQ(window, code);
+            ExpectReadAsOnTheBoard(kSpaceExternalData, kFlashWindowBase, SIMBOARD_CODE_FLASH, 0,
+                                   0x80);
         }
     }
 }

@@ -19,9 +19,7 @@ std::vector<uint8_t> Pattern(size_t count, uint8_t seed) {
 }
 
 std::vector<uint8_t> BoardFlash() {
-    std::vector<uint8_t> flash(0x10000);
-    Board().ReadMemory(SIMBOARD_CODE_FLASH, 0, flash.data(), 0x10000);
-    return flash;
+    return BoardMemory(SIMBOARD_CODE_FLASH, 0, 0x10000);
 }
 
 class ImageLoadTest : public SimBoardTest {

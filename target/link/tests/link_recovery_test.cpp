@@ -56,18 +56,9 @@ protected:
     void ExpectLinkInStep() {
         messages->shown.clear();
         EXPECT_EQ(ReadPc(), Board().GetPc());
-        std::vector<uint8_t> host(0x80), board(0x80);
-        EXPECT_EQ(ReadMemory(0, host.data(), 0x80, kSpaceInternalData), 0x80);
-        Board().ReadMemory(SIMBOARD_IRAM, 0, board.data(), 0x80);
-        EXPECT_EQ(host, board);
-        for (const auto& [space, memory] : {std::pair(kSpaceExternalData, SIMBOARD_XDATA),
-                                            std::pair(kSpaceCode, SIMBOARD_CODE_FLASH)}) {
-            host.assign(0x100, 0);
-            board.assign(0x100, 0);
-            EXPECT_EQ(ReadMemory(0, host.data(), 0x100, space), 0x100);
-            Board().ReadMemory(memory, 0, board.data(), 0x100);
-            EXPECT_EQ(host, board) << space;
-        }
+        ExpectReadAsOnTheBoard(kSpaceInternalData, 0, SIMBOARD_IRAM, 0, 0x80);
+        ExpectReadAsOnTheBoard(kSpaceExternalData, 0, SIMBOARD_XDATA, 0, 0x100);
+        ExpectReadAsOnTheBoard(kSpaceCode, 0, SIMBOARD_CODE_FLASH, 0, 0x100);
         Board().SetPc(prog::kMain);
         ASSERT_EQ(OnDebugStep(), 1);
         const RunCompletion done = Finish();
@@ -94,15 +85,6 @@ protected:
             EXPECT_EQ(done.pc, prog::kEndless);
             EXPECT_EQ(Messages(), Texts{kUsbErrorText});
             ExpectLinkInStep();
-        }
-    }
-
-    // The host's breakpoint slot table holds what the board's slots hold.
-    static void ExpectSlotsAsOnTheBoard() {
-        for (int slot = 0; slot < kBreakSlotCount; ++slot) {
-            uint16_t address = 0;
-            const bool used = Board().GetBreakpoint(uint32_t(slot), &address) == 1;
-            EXPECT_EQ(g_BreakAddr[slot], used ? int32_t(address) : kFreeBreakSlot) << slot;
         }
     }
 
@@ -690,16 +672,13 @@ TEST_F(LinkRecoveryTest, AFlashPacketCutOffLeavesTheChipReadyForTheNextSequence)
 
     // The data flash is selected, erased and written; the code flash is not touched.
     cutImageLoad();
-    std::vector<uint8_t> code(0x10000);
-    Board().ReadMemory(SIMBOARD_CODE_FLASH, 0, code.data(), 0x10000);
+    const std::vector<uint8_t> code = BoardMemory(SIMBOARD_CODE_FLASH, 0, 0x10000);
     for (size_t i = 0; i < g_DataFlashBuffer.size(); ++i)
         g_DataFlashBuffer[i] = uint8_t(i * 7 + 1);
     EXPECT_EQ(WriteDataFlash(), 1);
     EXPECT_EQ(Messages(), Texts{kDataFlashWriteOkText});
-    std::vector<uint8_t> after(0x10000), data(255);
-    Board().ReadMemory(SIMBOARD_CODE_FLASH, 0, after.data(), 0x10000);
-    Board().ReadMemory(SIMBOARD_DATA_FLASH, 0, data.data(), 255);
-    EXPECT_EQ(after, code);
+    const std::vector<uint8_t> data = BoardMemory(SIMBOARD_DATA_FLASH, 0, 255);
+    EXPECT_EQ(BoardMemory(SIMBOARD_CODE_FLASH, 0, 0x10000), code);
     EXPECT_TRUE(std::equal(data.begin(), data.end(), g_DataFlashBuffer.begin()));
 
     // The next Image Load erases and programs.

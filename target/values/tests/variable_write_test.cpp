@@ -52,12 +52,6 @@ struct EditedList : EditedVariableList {
     Texts selections;
 };
 
-std::vector<uint8_t> BoardMemory(int memory, uint32_t address, uint32_t count) {
-    std::vector<uint8_t> bytes(count);
-    bytes.resize(Board().ReadMemory(memory, address, bytes.data(), count));
-    return bytes;
-}
-
 class VariableWriteTest : public SimBoardTest {
 protected:
     void SetUp() override {
