@@ -83,13 +83,6 @@ void CMyQuilletApp::InstallViews() {
     m_sources->SetEditorSetup([this](CSourceWindow& window) {
         std::string title = window.Title();
         CScintillaWnd* editor = window.Editor();
-        auto sync = [title, editor](wxEvent& event) {
-            event.Skip();
-            if (g_bProjectLoaded)
-                SyncAssemblyToCaret(ProjectFileOfWindow(title), editor->GetCurrentLine());
-        };
-        editor->Bind(wxEVT_LEFT_UP, sync);
-        editor->Bind(wxEVT_KEY_UP, sync);
         CSourceWindow* owner = &window;
         editor->Bind(wxEVT_CONTEXT_MENU, [this, owner](wxContextMenuEvent& event) {
             ShowEditorContextMenu(*owner, event.GetPosition());
@@ -98,8 +91,9 @@ void CMyQuilletApp::InstallViews() {
         editor->Bind(wxEVT_STC_UPDATEUI, [this, title, editor](wxStyledTextEvent& event) {
             event.Skip();
             ShowCaretStatus(*editor);
-            // However the caret came to another line (Go To Line, Find, the
-            // keys), the Assembly pane's selection follows it.
+            // However the caret came to another line (a click, the keys, Go
+            // To Line, Find), the Assembly pane's selection follows it; a
+            // click or a key that leaves it on its line (Ctrl+F) does not.
             if (g_bProjectLoaded && (event.GetUpdated() & wxSTC_UPDATE_SELECTION))
                 FollowCaretInAssembly(ProjectFileOfWindow(title), editor->GetCurrentLine());
         });

@@ -8,8 +8,10 @@
 #include "assemble_view.h"
 #include "breakpoint_records.h"
 #include "command_ids.h"
+#include "find_string_dlg.h"
 #include "gui_test.h"
 #include "html_list_ctrl.h"
+#include "line_tables.h"
 #include "listing_model.h"
 #include "main_frame.h"
 #include "message_service.h"
@@ -182,4 +184,37 @@ TEST_F(AssemblyFollowsCaret, F9OnALineWithoutCodeActsOnTheRowSelectedForIt) {
     std::filesystem::remove_all(scratch, ignored);
     std::printf("%d caret moves checked\n", checked);
     EXPECT_GT(checked, 0);
+}
+
+// A stop on the second instruction of a line selects the PC's row; keys that
+// leave the caret on its line (Ctrl+F opening Find, typed as a hand does,
+// released before the dialog takes the focus) leave that row selected.
+TEST_F(AssemblyFollowsCaret, TheStopsRowStaysWhileTheCaretStaysOnItsLine) {
+    const std::string example = std::string(VEXA_SOURCE_DIR) + "/example/blinky.uv2";
+    OpenProject(example);
+    ASSERT_TRUE(g_bProjectLoaded);
+    const SourcePosition call = LineInMain(example, "total += delay(10, step);");
+    const uint32_t first = AddressOfPosition(call);
+    ASSERT_NE(first, kNoAddress);
+    const uint32_t second = first + InstructionSize(DisassemblyText(first));
+    EditPc(uint16_t(second));
+    CHTMLListCtrl* list = Frame()->AssembleView()->ShownList();
+    const int pcRow = g_ListingModel.m_mapAddressToSrcRow.at(second);
+    ASSERT_EQ(list->GetSelectedItem(), pcRow);
+    CSourceWindow* window = wxGetApp().SourceWindows()->Active();
+    ASSERT_EQ(window->Editor()->GetCurrentLine(), call.line);
+    EXPECT_NE(AssemblyRowOfLine(call.file, call.line), pcRow);
+
+    window->Editor()->SetFocus();
+    guitest::PumpEvents(100);
+    for (const bool press : {true, false}) {
+        guitest::FakeKeyFromOutside(XK_Control_L, press);
+        guitest::FakeKeyFromOutside(XK_f, press);
+    }
+    guitest::PumpEvents(300);
+    ASSERT_NE(wxGetApp().FindDialog(), nullptr);
+    EXPECT_TRUE(wxGetApp().FindDialog()->IsShown());
+    EXPECT_EQ(list->GetSelectedItem(), pcRow);
+    wxGetApp().FindDialog()->Hide();
+    Command(cmd::kClose);
 }
