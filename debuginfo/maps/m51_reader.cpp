@@ -184,7 +184,12 @@ void ParseM51ModuleLine(MapModuleBuilder& builder, std::string_view line) {
     }
     if (ContainsText(line, "ENDPROC")) {
         builder.AddLineRecord(0, 0, kLineFunctionEnd);
-        builder.LeaveScope();
+        // Functions do not nest: a symbol after the end line, such as a
+        // label of shared code, is the module's, not the function's.
+        if (builder.InRefusedScope())
+            builder.LeaveScope();
+        else
+            builder.m_pFunction = nullptr;
         return;
     }
     if (ContainsText(line, "PROC")) {

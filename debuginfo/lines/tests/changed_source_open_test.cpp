@@ -36,6 +36,12 @@ std::string Edited(std::string text, uint32_t line, Edit edit) {
 
 TEST(ChangedSourceOpen, AnEditedSourceIsNamedOnceAndOpenGoesOn) {
     ForEveryProjectThatOpens([](const LoadedModel& written, const FreshCopy& fresh) {
+        // A module's records of code in the files it includes stand on those
+        // files' lines; the edits below reach only the C file's own.
+        const auto inOwnFile = [&](const LineRecord& record, const std::string& source) {
+            return record.kind == kLineSource &&
+                   written.lineOfAddress.at(record.address).rfind(source + ":", 0) == 0;
+        };
         // The first line with code of a C module.
         std::string module;
         uint32_t line = 0;
@@ -43,7 +49,7 @@ TEST(ChangedSourceOpen, AnEditedSourceIsNamedOnceAndOpenGoesOn) {
             const std::string& source = written.moduleSources.at(name);
             if (!platform::EqualsNoCase(platform::ExtensionOf(source), ".C")) continue;
             for (const LineRecord& record : records)
-                if (record.kind == kLineSource && (line == 0 || record.line < line))
+                if (inOwnFile(record, source) && (line == 0 || record.line < line))
                     line = record.line;
             module = name;
             if (line) break;
@@ -74,7 +80,7 @@ TEST(ChangedSourceOpen, AnEditedSourceIsNamedOnceAndOpenGoesOn) {
             // The code of every line from `line` on is named and stands on no line.
             uint32_t last = 0;
             for (const LineRecord& record : written.records.at(module)) {
-                if (record.kind != kLineSource || record.line < line) continue;
+                if (!inOwnFile(record, file) || record.line < line) continue;
                 last = std::max(last, record.line);
                 EXPECT_NE(opened.lineOfAddress.at(record.address),
                           file + ":" + std::to_string(record.line));

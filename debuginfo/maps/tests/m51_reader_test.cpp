@@ -132,6 +132,7 @@ TEST(M51Reader, FunctionsLocalsAndLineRecords) {
                                     "  B:0020H.1       SYMBOL        bit\n"
                                     "  C:0047H         LINE#         20\n"
                                     "  -------         ENDPROC       _FUNC\n"
+                                    "  C:0057H         SYMBOL        L?0001\n"
                                     "  -------         PROC          MISSING\n"
                                     "  D:000BH         SYMBOL        later\n"
                                     "  -------         ENDMOD        MAIN\n"),
@@ -168,13 +169,15 @@ TEST(M51Reader, FunctionsLocalsAndLineRecords) {
     EXPECT_EQ(func->m_locals[1]->m_nSpace, kMemSpaceXdata);
     EXPECT_TRUE(map->database.FindSymbolByName("MAIN", kListCode)->m_locals.empty());
 
-    // SYMBOL lines outside a function are global symbols and children of the
-    // module; those of a PROC whose segment is missing belong to no code and
-    // are left out.
+    // SYMBOL lines outside a function (before the first, or after a
+    // function's end line like a label of shared code) are global symbols and
+    // children of the module; those of a PROC whose segment is missing belong
+    // to no code and are left out.
     EXPECT_NE(table.LookupSymbol("outside", 2), nullptr);
+    EXPECT_NE(table.LookupSymbol("L?0001", kSelectCode), nullptr);
     EXPECT_EQ(table.LookupSymbol("later", 2), nullptr);
     EXPECT_EQ(table.LookupSymbol("i", 2), nullptr);
-    EXPECT_EQ(map->loader.m_listModules[0]->m_children.size(), 1u);
+    EXPECT_EQ(map->loader.m_listModules[0]->m_children.size(), 2u);
 }
 
 // Segment names whose function keeps a '?' of its own: a reentrant function
